@@ -1,0 +1,18 @@
+// Memory the screen and sound routines keep for the whole run.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace morvant {
+
+constexpr int kPictureBufferBytes = 48000;  // 200 lines of 240 bytes, one plane
+
+struct DevicesState {
+  // The loaded schematic picture, planes intensity, red, green, blue.
+  std::array<std::vector<uint8_t>, 4> pictureBuffer{
+      std::vector<uint8_t>(kPictureBufferBytes), std::vector<uint8_t>(kPictureBufferBytes),
+      std::vector<uint8_t>(kPictureBufferBytes), std::vector<uint8_t>(kPictureBufferBytes)};
+};
+
+}  // namespace morvant

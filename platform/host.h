@@ -1,0 +1,46 @@
+// What a backend gives the platform: time, input events, a place to show the screen and
+// a terminal. The desktop backend (platform/sdl) and the test backend (platform/headless)
+// implement it; nothing else knows which one runs.
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+#include "platform/keyboard.h"
+#include "platform/timer.h"
+
+namespace platform {
+
+struct HostEvent {
+  enum class Type { Key, PointerMove, PointerButtons, Quit };
+  Type type = Type::Key;
+  KeyStroke key;       // Key
+  int x = 0, y = 0;    // PointerMove: screen pixels
+  int buttons = 0;     // PointerButtons: bit 0 left, bit 1 right, bit 2 middle
+};
+
+class Host {
+ public:
+  virtual ~Host() = default;
+  // Seconds since the host started, real or virtual; never goes back.
+  virtual double Now() = 0;
+  // Time of day (seconds since midnight) and date when Now() was 0.
+  virtual double StartTimeOfDay() = 0;
+  virtual Date StartDate() = 0;
+  // Takes the next pending event; false when there is none.
+  virtual bool PollEvent(HostEvent& event) = 0;
+  // A read found no input: wait up to `seconds` for an event (the test backend runs its
+  // script here and moves virtual time on).
+  virtual void Idle(double seconds) = 0;
+  // Let time pass; events arriving meanwhile stay pending.
+  virtual void Sleep(double seconds) = 0;
+  // The screen: opened for the graphics mode (false when no display can be had), closed
+  // for the text mode, and shown as 640 x 480 pixels 0xAARRGGBB.
+  virtual bool OpenScreen() = 0;
+  virtual void CloseScreen() = 0;
+  virtual void Present(const uint32_t* pixels) = 0;
+  // Text-mode console output, already UTF-8.
+  virtual void WriteText(std::string_view utf8) = 0;
+  virtual bool HasPointingDevice() = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,14 @@
+// How long the programs' empty counting loops and pauses last. One place for all of it,
+// chosen so that the default speed (SPEED=30, a delay of 3) plays well: a pass of the
+// operations loop waits 27 rounds (about 0.1 s, so a held arrow key moves the train about
+// ten segments a second), a blink of the selection cursor 9 rounds (about 30 ms lit, 30 ms
+// dark), and each step of the other train 9 rounds (its run past the local about 1 s).
+#pragma once
+
+namespace platform {
+
+constexpr double kRoundSeconds = 0.0035;   // one round of an empty counting loop
+constexpr double kFadeStepSeconds = 0.033;  // between two of a fade's 16 steps (~0.5 s)
+constexpr double kIdleWaitSeconds = 0.004;  // a read that finds nothing waits this long
+
+}  // namespace platform
