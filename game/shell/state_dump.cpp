@@ -1,0 +1,72 @@
+#include "game/shell/state_dump.h"
+
+#include "game/shell/game.h"
+
+namespace morvant {
+
+#define MV_ITEM(name) j[#name] = s.name;
+
+void to_json(nlohmann::json& j, const SharedState& s) {
+  MV_ITEM(segmentCount) MV_ITEM(segX) MV_ITEM(segY) MV_ITEM(segSlope) MV_ITEM(segOccupant)
+  MV_ITEM(segCoupling) MV_ITEM(segIndicator) MV_ITEM(segLeft) MV_ITEM(segRight)
+  MV_ITEM(switchCount) MV_ITEM(swHitX) MV_ITEM(swHitY) MV_ITEM(swPoints) MV_ITEM(swRouteA)
+  MV_ITEM(swRouteB) MV_ITEM(swState) MV_ITEM(swHomeState) MV_ITEM(swStateA) MV_ITEM(swStateB)
+  MV_ITEM(swSlopeA) MV_ITEM(swSlopeB) MV_ITEM(swSignal1) MV_ITEM(swSignal2) MV_ITEM(swSignal3)
+  MV_ITEM(signalCount) MV_ITEM(sigX) MV_ITEM(sigY) MV_ITEM(sigAspect) MV_ITEM(sigSegment)
+  MV_ITEM(sigCode)
+  MV_ITEM(postCount) MV_ITEM(postSegment) MV_ITEM(postKind) MV_ITEM(postX) MV_ITEM(postY)
+  MV_ITEM(vehSegment) MV_ITEM(vehStart) MV_ITEM(vehDest) MV_ITEM(vehDone) MV_ITEM(vehKind)
+  MV_ITEM(vehListY)
+  MV_ITEM(carCount) MV_ITEM(listVehicle) MV_ITEM(listRecord) MV_ITEM(listSortKey)
+  MV_ITEM(yardSlotNext) MV_ITEM(assignmentNo) MV_ITEM(carsRemaining)
+  MV_ITEM(creditPoints) MV_ITEM(penaltyPoints) MV_ITEM(earnedCredits)
+  MV_ITEM(clockHour) MV_ITEM(clockMinute) MV_ITEM(clockOn) MV_ITEM(clockBusy)
+  MV_ITEM(assignmentOver) MV_ITEM(clearMainPending) MV_ITEM(trainName) MV_ITEM(trainDueHour)
+  MV_ITEM(trainDueMinute) MV_ITEM(delayCount)
+  MV_ITEM(consistSegment) MV_ITEM(consistChanged) MV_ITEM(lastDirection) MV_ITEM(whistleDue)
+  MV_ITEM(signalRequestPending)
+  MV_ITEM(scrollCol) MV_ITEM(picturePage) MV_ITEM(pageShift) MV_ITEM(pictureBase)
+  MV_ITEM(crewId) MV_ITEM(maxCars) MV_ITEM(msgAckMode) MV_ITEM(scrollMargin) MV_ITEM(speedDelay)
+  MV_ITEM(pointingDevice) MV_ITEM(clockSetting)
+  MV_ITEM(misRecordCount) MV_ITEM(scrollMax) MV_ITEM(pageMax) MV_ITEM(dirCodeRight)
+  MV_ITEM(dirCodeLeft) MV_ITEM(overviewBarY) MV_ITEM(passRoute1From) MV_ITEM(passRoute1To)
+  MV_ITEM(passRoute2From) MV_ITEM(passRoute2To) MV_ITEM(dispatchSegA) MV_ITEM(dispatchSegB)
+  MV_ITEM(mainFrom) MV_ITEM(mainTo)
+  MV_ITEM(newRequested) MV_ITEM(restartRequested) MV_ITEM(restoreRequested) MV_ITEM(exitCode)
+  MV_ITEM(msgText) MV_ITEM(textX) MV_ITEM(textY) MV_ITEM(textFg) MV_ITEM(textBg)
+  MV_ITEM(textFlag) MV_ITEM(mousePresent) MV_ITEM(progressX) MV_ITEM(progressY)
+  MV_ITEM(savFileName) MV_ITEM(cursorImage)
+}
+
+void to_json(nlohmann::json& j, const ShellState& s) {
+  MV_ITEM(clockAmPm) MV_ITEM(clockHour12) MV_ITEM(menuChoice) MV_ITEM(menuAction)
+}
+
+void to_json(nlohmann::json& j, const OperationsState& s) {
+  MV_ITEM(cmdKey) MV_ITEM(cmd) MV_ITEM(ptrX) MV_ITEM(ptrY) MV_ITEM(ackY)
+  MV_ITEM(skipRuleChecks) MV_ITEM(clearMainOrdered) MV_ITEM(clearMainCountdown)
+  MV_ITEM(otherTrainSerial) MV_ITEM(otherTrainDueAt) MV_ITEM(passFrom) MV_ITEM(passTo)
+  MV_ITEM(passRoute) MV_ITEM(trainLeftCar) MV_ITEM(trainRightCar) MV_ITEM(trainLength)
+  MV_ITEM(aheadSegment) MV_ITEM(couplingKind) MV_ITEM(ruleSound) MV_ITEM(selSwitch)
+  MV_ITEM(lastSwitch) MV_ITEM(selCoupler) MV_ITEM(couplerFound) MV_ITEM(cursorX)
+  MV_ITEM(cursorY)
+}
+
+void to_json(nlohmann::json& j, const InputState& s) {
+  MV_ITEM(inputReady) MV_ITEM(buttonRowY) MV_ITEM(buttonOriginX) MV_ITEM(highlightIndex)
+  MV_ITEM(highlightX) MV_ITEM(buttonPressed)
+}
+
+#undef MV_ITEM
+
+nlohmann::json DumpState(const Game& g) {
+  nlohmann::json j = g.s;
+  // Module items sit beside the shared ones; their names never collide.
+  for (const nlohmann::json& part : {nlohmann::json(g.shell), nlohmann::json(g.ops),
+                                     nlohmann::json(g.input)}) {
+    for (auto it = part.begin(); it != part.end(); ++it) j[it.key()] = it.value();
+  }
+  return j;
+}
+
+}  // namespace morvant
