@@ -1,0 +1,43 @@
+#include "game/shell/not_built.h"
+
+#include <cstdio>
+#include <string>
+
+#include "game/devices/sound.h"
+#include "game/help/help_viewer.h"
+#include "game/input/command_input.h"
+#include "game/layout/layout_loader.h"
+#include "game/operations/operations.h"
+#include "game/services/crew_id.h"
+#include "game/services/saved_assignments.h"
+#include "game/services/settings.h"
+#include "game/shell/game.h"
+
+namespace morvant {
+
+void NotBuilt(Game& g, std::string_view routine) {
+  std::fprintf(stderr, "MORVANT.OVL: %.*s is not built yet\n", static_cast<int>(routine.size()),
+               routine.data());
+  g.s.exitCode = 13;
+}
+
+// Each of these goes when its module lands.
+void ReadSettings(Game& g) { NotBuilt(g, "ReadSettings"); }
+void LoadLayout(Game& g) { NotBuilt(g, "LoadLayout"); }
+void RunOperations(Game& g) { NotBuilt(g, "RunOperations"); }
+void SaveAssignment(Game& g) { NotBuilt(g, "SaveAssignment"); }
+void PickSavedFile(Game& g) { NotBuilt(g, "PickSavedFile"); }
+void EnterCrewId(Game& g) { NotBuilt(g, "EnterCrewId"); }
+void ShowHelpText(Game& g) { NotBuilt(g, "ShowHelpText"); }
+void GetCommand(Game& g, std::string&, int16_t& cmd, int16_t&, int16_t&) {
+  NotBuilt(g, "GetCommand");
+  cmd = 12;  // lets a waiting loop end so the program can stop
+}
+// Until the sound routine lands every request is silent and answers 0, so play goes on.
+void SoundRequest(Game&, int16_t& request) { request = 0; }
+int16_t PlaySound(Game& g, int16_t number) {
+  SoundRequest(g, number);
+  return number;
+}
+
+}  // namespace morvant
