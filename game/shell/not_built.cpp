@@ -23,10 +23,10 @@ void NotBuilt(Game& g, std::string_view routine) {
 
 // Each of these goes when its module lands.
 void ReadSettings(Game& g) { NotBuilt(g, "ReadSettings"); }
-void LoadLayout(Game& g) { NotBuilt(g, "LoadLayout"); }
 void RunOperations(Game& g) { NotBuilt(g, "RunOperations"); }
 void SaveAssignment(Game& g) { NotBuilt(g, "SaveAssignment"); }
 void PickSavedFile(Game& g) { NotBuilt(g, "PickSavedFile"); }
+void ReadSavedFile(Game& g) { NotBuilt(g, "ReadSavedFile"); }
 void EnterCrewId(Game& g) { NotBuilt(g, "EnterCrewId"); }
 void ShowHelpText(Game& g) { NotBuilt(g, "ShowHelpText"); }
 void GetCommand(Game& g, std::string&, int16_t& cmd, int16_t&, int16_t&) {
