@@ -1,5 +1,5 @@
-// A fresh game on a host that does nothing, run in a scratch directory of its own so that
-// each test writes exactly the data files it means to.
+// A fresh game on the test backend, run in a scratch directory of its own so that each
+// test writes exactly the data files it means to.
 #pragma once
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -9,28 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "game/shell/game.h"
-#include "platform/platform.h"
+#include "tests/unit/support/test_host.h"
 
 namespace morvant::testkit {
-
-class QuietHost : public platform::Host {
- public:
-  double Now() override { return now_; }
-  double StartTimeOfDay() override { return 8 * 3600; }
-  platform::Date StartDate() override { return {}; }
-  bool PollEvent(platform::HostEvent&) override { return false; }
-  void Idle(double seconds) override { now_ += seconds; }
-  void Sleep(double seconds) override { now_ += seconds; }
-  bool OpenScreen() override { return true; }
-  void CloseScreen() override {}
-  void Present(const uint32_t*) override {}
-  void WriteText(std::string_view) override {}
-  bool HasPointingDevice() override { return false; }
-
- private:
-  double now_ = 0;
-};
 
 class ScratchGame : public ::testing::Test {
  protected:
@@ -49,9 +30,8 @@ class ScratchGame : public ::testing::Test {
     std::ofstream(name, std::ios::binary).write(bytes.data(), bytes.size());
   }
 
-  QuietHost host;
-  platform::Platform platform{host};
-  Game g{platform};
+  morvant::testing::TestGame test;
+  Game& g = test.g();
 
  private:
   std::filesystem::path home_, dir_;
