@@ -82,7 +82,9 @@ int main(int argc, char** argv) {
     Train(c, 420, 300, 0, {4, 5, 6, 7});
     Train(c, 60, 460, 1, {10, 8, 9});
     Train(c, 300, 380, 2, {10, 4, 6, 9});
-    if (!assets::WritePng(argv[1], c, assets::GamePalette())) {
+    assets::Canvas zoomed(2 * c.width(), 2 * c.height());
+    zoomed.Blit(c, 0, 0, 2);  // pixel art is judged at twice its size
+    if (!assets::WritePng(argv[1], zoomed, assets::GamePalette())) {
       std::fprintf(stderr, "cannot write %s\n", argv[1]);
       return 1;
     }

@@ -262,10 +262,11 @@ def side_box(colour, number):
     c.rect(3, 3, 60, 16, 0)
     c.rect(4, 4, 59, 15, colour)
     c.hline(3, 60, 2, 12)  # roof
-    c.rect(26, 5, 37, 15, 0)  # door
-    c.rect(27, 6, 36, 15, colour)
-    c.vline(31, 6, 15, 0)
-    c.hline(24, 39, 5, 0)  # door track
+    c.rect(25, 5, 38, 15, 0)  # sliding door, its two leaves
+    c.rect(26, 6, 31, 14, colour)
+    c.rect(33, 6, 37, 14, colour)
+    c.hline(27, 30, 10, 0)
+    c.hline(34, 36, 10, 0)
     c.text(number, 8, 5, 15)
     for y in range(5, 15, 2):
         c.hline(53, 56, y, 0)  # ladder
@@ -299,12 +300,10 @@ def side_covered_hopper(number):
 
 def side_gondola(number):
     c = side_base()
-    c.rect(3, 8, 60, 16, 0)
-    c.rect(4, 9, 59, 15, 2)
-    for rx in range(8, 58, 6):
-        c.vline(rx, 9, 15, 1)  # side stakes
-    c.rect(6, 6, 16, 15, 2)
-    c.rect(6, 6, 16, 6, 0)
+    c.rect(3, 5, 60, 16, 0)
+    c.rect(4, 6, 59, 15, 2)
+    for rx in range(18, 58, 6):
+        c.vline(rx, 6, 15, 1)  # side stakes
     c.text(number, 7, 6, 15)
     truck(c, 4)
     truck(c, 46)
@@ -329,19 +328,17 @@ def side_flat(number):
 
 def side_open_hopper(number):
     c = side_base()
-    c.rect(3, 5, 60, 12, 0)
-    c.rect(4, 6, 59, 11, 4)
-    for bx in (12, 34):
-        for i in range(5):
-            c.hline(bx + i, bx + 16 - i, 12 + i, 4)
-            c.set(bx + i, 12 + i, 0)
-            c.set(bx + 16 - i, 12 + i, 0)
-        c.hline(bx + 4, bx + 12, 17, 0)
-    for rx in (10, 30, 52):
-        c.vline(rx, 6, 11, 0)
-    c.text(number, 20, 3, 15)
-    c.rect(20, 3, 27, 4, 0)
-    c.text(number, 20, 4, 15)
+    c.rect(3, 3, 60, 14, 0)
+    c.rect(4, 4, 59, 13, 4)
+    for bx in (20, 40):
+        for i in range(4):
+            c.hline(bx + i, bx + 14 - i, 14 + i, 4)
+            c.set(bx + i, 14 + i, 0)
+            c.set(bx + 14 - i, 14 + i, 0)
+        c.hline(bx + 4, bx + 10, 17, 0)
+    for rx in (18, 38, 56):
+        c.vline(rx, 4, 13, 0)  # side ribs
+    c.text(number, 7, 4, 15)
     truck(c, 2)
     truck(c, 48)
     c.hline(3, 60, 17, 0)
