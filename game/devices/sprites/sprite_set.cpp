@@ -136,9 +136,11 @@ void ParseFile(const SpriteText& t, Parsed& out) {
   }
 }
 
-std::vector<Picture> Build() {
+}  // namespace
+
+std::vector<Picture> ReadSpriteSet(const std::vector<SpriteText>& texts) {
   Parsed parsed;
-  for (const SpriteText& t : SpriteTexts()) ParseFile(t, parsed);
+  for (const SpriteText& t : texts) ParseFile(t, parsed);
   for (auto [n, source] : parsed.copies) {
     auto it = parsed.pictures.find(source);
     if (it == parsed.pictures.end())
@@ -158,8 +160,10 @@ std::vector<Picture> Build() {
   return all;
 }
 
+namespace {
+
 const std::vector<Picture>& All() {
-  static const std::vector<Picture> all = Build();
+  static const std::vector<Picture> all = ReadSpriteSet(SpriteTexts());
   return all;
 }
 

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/devices/sprites/sprite_texts.h"
+
 namespace morvant::sprites {
 
 constexpr int kPictureCount = 99;
@@ -56,5 +58,10 @@ const Picture& Get(int n);
 // (6 * rows, rows, column offset, line offset), the 6-byte row entries and the plane
 // bytes; for 89..99 the four planes of 26 rows of 8 bytes.
 std::vector<uint8_t> StoredForm(int n);
+
+// Reads a sprite set from its text files: element n is picture n (0 and 49..88 empty).
+// A faulty text throws std::runtime_error naming the file and line; the compiled-in set
+// is read this way on first use.
+std::vector<Picture> ReadSpriteSet(const std::vector<SpriteText>& texts);
 
 }  // namespace morvant::sprites

@@ -1,5 +1,6 @@
 #include "game/devices/sprites/sprite_set.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "game/devices/font.h"
@@ -119,6 +120,72 @@ TEST(SpriteSet, LampsShowTheirAspectAndPanelCellsAreOpaque) {
     for (int y = 0; y < 26; ++y)
       for (int x = 0; x < 64; ++x) ASSERT_NE(Get(n).Pixel(x, y), kTransparent) << n;
   EXPECT_EQ(Get(89).Pixel(32, 10), 5);  // an empty cell is light blue
+}
+
+}  // namespace
+}  // namespace morvant::sprites
+
+namespace morvant::sprites {
+namespace {
+
+// A complete set of trivial pictures, with `changed` replacing the block of one number.
+std::string TinySet(int changedNumber, const std::string& changed) {
+  std::string text;
+  for (int n = 1; n <= 99; ++n) {
+    if (n >= 49 && n <= 88) continue;
+    if (n == changedNumber) {
+      text += changed;
+    } else if (n >= 89) {
+      text += "picture " + std::to_string(n) + "\noffset 0 0\nsize 64 26\n";
+      for (int y = 0; y < 26; ++y) text += std::string(64, '5') + "\n";
+    } else {
+      text += "picture " + std::to_string(n) + "\noffset 0 0\nsize 1 1\nF\n";
+    }
+  }
+  return text;
+}
+
+std::string ErrorOf(const std::string& text) {
+  const std::vector<SpriteText> texts = {{"set.txt", text}};
+  try {
+    ReadSpriteSet(texts);
+  } catch (const std::runtime_error& e) {
+    return e.what();
+  }
+  return "";
+}
+
+TEST(SpriteText, ReadsATinySetAndRefusesFaultyPictures) {
+  ASSERT_EQ(ErrorOf(TinySet(0, "")), "");
+  const struct {
+    int number;
+    std::string block, message;
+  } cases[] = {
+      // 24 pixels: the middle byte may not have a hole, the game would fill it.
+      {4, "picture 4\noffset 0 0\nsize 24 1\nFFFFFFFFFFF.FFFFFFFFFFFF\n", "a gap inside row 0"},
+      {4, "picture 4\noffset 0 0\nsize 3 1\nFF\n", "row is 2 pixels wide"},
+      {4, "picture 4\noffset 0 0\nsize 1 1\nG\n", "not a colour: G"},
+      {90, "picture 90\noffset 0 0\nsize 1 1\nF\n", "a panel cell is 64 x 26"},
+      {4, "picture 4 copy 3\npicture 4 copy 3\n", "picture 4 given twice"},
+      {4, "picture 50\noffset 0 0\nsize 1 1\nF\n", "no picture of its own has number 50"},
+      {4, "", "the sprite set lacks picture 4"},
+      {4, "picture 4 copy 49\n", "picture 4 copies a missing picture"},
+  };
+  for (const auto& c : cases)
+    EXPECT_THAT(ErrorOf(TinySet(c.number, c.block)), ::testing::HasSubstr(c.message))
+        << c.block;
+}
+
+TEST(SpriteText, EdgeHolesStayInTheMasks) {
+  const std::vector<SpriteText> texts = {
+      {"set.txt", TinySet(4, "picture 4\noffset -2 3\nsize 20 1\n...FFFFFFFFFFFFF0.F.\n")}};
+  const Picture p = ReadSpriteSet(texts)[4];
+  ASSERT_EQ(p.rowTable.size(), 1u);
+  EXPECT_EQ(p.rowTable[0].firstByte, 0);
+  EXPECT_EQ(p.rowTable[0].byteCount, 3);
+  EXPECT_EQ(p.rowTable[0].firstMask, 0x1F);
+  EXPECT_EQ(p.rowTable[0].lastMask, 0xA0);  // black is drawn, the hole beside it is not
+  EXPECT_EQ(p.planes[kIntensity][2], 0x20);
 }
 
 }  // namespace
