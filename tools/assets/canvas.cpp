@@ -10,16 +10,29 @@
 namespace assets {
 
 const Palette& GamePalette() {
-  static const Palette p = {{{0, 0, 0},    {0, 29, 0},   {0, 45, 0},   {0, 63, 0},
-                             {0, 0, 49},   {35, 35, 63}, {63, 34, 0},  {63, 57, 0},
-                             {31, 0, 0},   {60, 0, 63},  {44, 41, 27}, {50, 50, 50},
-                             {25, 25, 25}, {63, 38, 38}, {63, 0, 0},   {63, 63, 63}}};
+  static const Palette p = {{{0, 0, 0},
+                             {0, 29, 0},
+                             {0, 45, 0},
+                             {0, 63, 0},
+                             {0, 0, 49},
+                             {35, 35, 63},
+                             {63, 34, 0},
+                             {63, 57, 0},
+                             {31, 0, 0},
+                             {60, 0, 63},
+                             {44, 41, 27},
+                             {50, 50, 50},
+                             {25, 25, 25},
+                             {63, 38, 38},
+                             {63, 0, 0},
+                             {63, 63, 63}}};
   return p;
 }
 
 Canvas::Canvas(int width, int height, int colour)
-    : width_(width), height_(height), pixels_(static_cast<size_t>(width) * height,
-                                             static_cast<uint8_t>(colour)) {}
+    : width_(width),
+      height_(height),
+      pixels_(static_cast<size_t>(width) * height, static_cast<uint8_t>(colour)) {}
 
 int Canvas::At(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return -1;
@@ -76,8 +89,8 @@ int Canvas::Text(int x, int y, std::string_view text, int fg, int bg, int sx, in
 void Canvas::Blit(const Canvas& from, int x, int y, int scale) {
   for (int fy = 0; fy < from.height(); ++fy)
     for (int fx = 0; fx < from.width(); ++fx)
-      Fill(x + fx * scale, y + fy * scale, x + fx * scale + scale - 1,
-           y + fy * scale + scale - 1, from.At(fx, fy));
+      Fill(x + fx * scale, y + fy * scale, x + fx * scale + scale - 1, y + fy * scale + scale - 1,
+           from.At(fx, fy));
 }
 
 std::array<std::vector<uint8_t>, 4> Canvas::Planes() const {
@@ -88,7 +101,8 @@ std::array<std::vector<uint8_t>, 4> Canvas::Planes() const {
     planes[p].assign(static_cast<size_t>(bytesPerRow) * height_, 0);
     for (int y = 0; y < height_; ++y)
       for (int x = 0; x < width_; ++x)
-        if (At(x, y) & bit) planes[p][static_cast<size_t>(y) * bytesPerRow + x / 8] |= 0x80 >> (x % 8);
+        if (At(x, y) & bit)
+          planes[p][static_cast<size_t>(y) * bytesPerRow + x / 8] |= 0x80 >> (x % 8);
   }
   return planes;
 }

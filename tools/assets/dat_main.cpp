@@ -45,8 +45,8 @@ int main(int argc, char** argv) {
   }
   try {
     const std::string barPath = argv[3];
-    const std::vector<uint8_t> bar = barPath == "-" ? std::vector<uint8_t>{}
-                                                    : assets::ReadBytes(barPath);
+    const std::vector<uint8_t> bar =
+        barPath == "-" ? std::vector<uint8_t>{} : assets::ReadBytes(barPath);
     assets::Canvas screen = assets::DrawFrameScreen(assets::ReadText(argv[1]), bar);
     const std::vector<std::string> help = assets::ReadHelpLines(assets::ReadText(argv[2]));
     assets::WriteBytes(argv[4], assets::BuildDat(help, assets::CutFrame(screen)));

@@ -46,8 +46,9 @@ std::string RestOfLine(Command& c) {
 
 // Only the frame's two bands reach the screen; anything drawn elsewhere would be lost.
 void CheckBands(Command& c, int y0, int y1) {
-  auto inBand = [](int y) { return (y >= 0 && y < kFrameUpperLines) ||
-                                   (y >= kFrameLowerTop && y < kFrameLowerTop + 80); };
+  auto inBand = [](int y) {
+    return (y >= 0 && y < kFrameUpperLines) || (y >= kFrameLowerTop && y < kFrameLowerTop + 80);
+  };
   if (!inBand(y0) || !inBand(y1) || (y0 < kFrameUpperLines) != (y1 < kFrameUpperLines))
     Fail(c.line, "outside the frame's lines 0..167 and 368..447");
 }
@@ -56,12 +57,12 @@ void Button(Canvas& s, int k, const std::string& labels, int line) {
   if (k < 1 || k > 13) Fail(line, "there are 13 buttons");
   const int x = 3 + 49 * (k - 1), y = 416;
   s.Fill(x, y, x + 44, y + 31, 0);
-  s.Fill(x + 1, y + 1, x + 43, y + 30, 12);      // shade on the lower and right edges
-  for (int i = 1; i <= 3; ++i) {                  // light on the upper and left edges
+  s.Fill(x + 1, y + 1, x + 43, y + 30, 12);  // shade on the lower and right edges
+  for (int i = 1; i <= 3; ++i) {             // light on the upper and left edges
     s.Fill(x + 1, y + i, x + 44 - i, y + i, 15);
     s.Fill(x + i, y + 1, x + i, y + 31 - i, 15);
   }
-  s.Fill(x + 4, y + 4, x + 40, y + 27, 11);       // the face, outline rows included
+  s.Fill(x + 4, y + 4, x + 40, y + 27, 11);  // the face, outline rows included
   std::vector<std::string> lines;
   std::istringstream in(labels);
   for (std::string part; std::getline(in, part, '|');) lines.push_back(part);

@@ -9,8 +9,8 @@
 
 namespace assets {
 
-constexpr int kFrameUpperLines = 168;   // screen lines 0..167
-constexpr int kFrameLowerTop = 368;     // screen lines 368..447 follow them
+constexpr int kFrameUpperLines = 168;  // screen lines 0..167
+constexpr int kFrameLowerTop = 368;    // screen lines 368..447 follow them
 constexpr int kFrameLines = 248;
 constexpr int kBarTop = 151;
 constexpr int kBarRows = 13;

@@ -73,7 +73,8 @@ Recipe Read(const std::string& source) {
   }
   if (r.rate == 0) throw std::runtime_error("sounds.txt: no rate");
   for (int k = 0; k < kClips; ++k)
-    if (r.clips[k].length <= 0) throw std::runtime_error("sounds.txt: clip " + std::to_string(k) + " missing");
+    if (r.clips[k].length <= 0)
+      throw std::runtime_error("sounds.txt: clip " + std::to_string(k) + " missing");
   return r;
 }
 
@@ -112,9 +113,12 @@ std::vector<double> Synthesize(const Voice& v, int rate, size_t samples) {
     } else {
       phase += f / rate;
       phase -= std::floor(phase);
-      if (v.wave == "sine") s = std::sin(2 * M_PI * phase);
-      else if (v.wave == "square") s = phase < 0.5 ? 1 : -1;
-      else s = 2 * phase - 1;
+      if (v.wave == "sine")
+        s = std::sin(2 * M_PI * phase);
+      else if (v.wave == "square")
+        s = phase < 0.5 ? 1 : -1;
+      else
+        s = 2 * phase - 1;
     }
     out[from + i] = s * v.amp * Envelope(v, t);
   }
@@ -129,10 +133,12 @@ std::vector<uint8_t> ClipBlock(const Clip& clip, int rate) {
     for (size_t i = 0; i < samples; ++i) mix[i] += one[i];
   }
   const size_t length = samples + 2;  // time constant and pack bytes count too
-  std::vector<uint8_t> out = {1, static_cast<uint8_t>(length & 0xFF),
+  std::vector<uint8_t> out = {1,
+                              static_cast<uint8_t>(length & 0xFF),
                               static_cast<uint8_t>((length >> 8) & 0xFF),
                               static_cast<uint8_t>(length >> 16),
-                              static_cast<uint8_t>(256 - 1000000 / rate), 0};
+                              static_cast<uint8_t>(256 - 1000000 / rate),
+                              0};
   for (double s : mix) {
     const double c = std::max(-1.0, std::min(1.0, s));
     out.push_back(static_cast<uint8_t>(std::lround(128 + 127 * c)));

@@ -44,8 +44,8 @@ void Sprite(assets::Canvas& c, int n, int x, int y, int scale) {
       int colour = p.Pixel(px, py);
       if (colour == 5) continue;
       if (colour == 6) colour = 8;
-      c.Fill(x + px * scale, y + py * scale, x + px * scale + scale - 1,
-             y + py * scale + scale - 1, colour);
+      c.Fill(x + px * scale, y + py * scale, x + px * scale + scale - 1, y + py * scale + scale - 1,
+             colour);
     }
 }
 
@@ -74,7 +74,8 @@ assets::Canvas Draw(const std::string& source) {
       const int colour = Colour(a, line);
       for (int x = 0; x < kWidth; ++x) {
         const double phase = 2 * M_PI * x / x1;
-        const int top = y0 - static_cast<int>(std::lround(r * (std::sin(phase) + 0.4 * std::sin(2.7 * phase))));
+        const int top =
+            y0 - static_cast<int>(std::lround(r * (std::sin(phase) + 0.4 * std::sin(2.7 * phase))));
         c.Fill(x, top, x, kSceneBottom, colour);
       }
     } else if (cmd == "text" && a >> x0 >> y0) {

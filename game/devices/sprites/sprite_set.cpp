@@ -21,7 +21,9 @@ int ColourOf(char c) {
   return -2;
 }
 
-bool IsPanel(int n) { return n >= kFirstPanel && n <= kPictureCount; }
+bool IsPanel(int n) {
+  return n >= kFirstPanel && n <= kPictureCount;
+}
 
 // Packs one row into masked bytes: the span of bytes from the first to the last pixel.
 // The bytes between the first and the last are written whole, so a gap there could not be
@@ -179,9 +181,13 @@ int Picture::Pixel(int x, int y) const {
   return colour[static_cast<size_t>(y) * width + x];
 }
 
-bool Exists(int n) { return n >= 1 && n <= kPictureCount; }
+bool Exists(int n) {
+  return n >= 1 && n <= kPictureCount;
+}
 
-int ShapeOf(int n) { return n >= kFirstErase && n <= kLastErase ? n - 40 : n; }
+int ShapeOf(int n) {
+  return n >= kFirstErase && n <= kLastErase ? n - 40 : n;
+}
 
 const Picture& Get(int n) {
   if (!Exists(n)) throw std::out_of_range("no picture " + std::to_string(n));

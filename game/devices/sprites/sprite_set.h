@@ -11,9 +11,9 @@
 namespace morvant::sprites {
 
 constexpr int kPictureCount = 99;
-constexpr int kFirstErase = 49;      // 49..88 erase pictures 9..48 with their shapes
+constexpr int kFirstErase = 49;  // 49..88 erase pictures 9..48 with their shapes
 constexpr int kLastErase = 88;
-constexpr int kFirstPanel = 89;      // 89..99: opaque consist-panel cells
+constexpr int kFirstPanel = 89;  // 89..99: opaque consist-panel cells
 constexpr int kPanelWidth = 64;
 constexpr int kPanelRows = 26;
 constexpr int kPanelBytesPerRow = kPanelWidth / 8;
@@ -36,13 +36,13 @@ struct StoredRow {
 struct Picture {
   int number = 0;
   int rows = 0;
-  int columnOffset = 0;  // in 8-pixel columns, from the origin to the picture's left edge
-  int lineOffset = 0;    // in lines, from the origin to the picture's top row
-  int width = 0;         // in pixels
-  bool opaque = false;   // consist-panel cells: every pixel drawn, no row table
+  int columnOffset = 0;        // in 8-pixel columns, from the origin to the picture's left edge
+  int lineOffset = 0;          // in lines, from the origin to the picture's top row
+  int width = 0;               // in pixels
+  bool opaque = false;         // consist-panel cells: every pixel drawn, no row table
   std::vector<int8_t> colour;  // rows x width, kTransparent outside the picture
-  std::vector<StoredRow> rowTable;              // pictures 1..48
-  std::array<std::vector<uint8_t>, 4> planes;   // all rows' bytes, per plane
+  std::vector<StoredRow> rowTable;             // pictures 1..48
+  std::array<std::vector<uint8_t>, 4> planes;  // all rows' bytes, per plane
 
   int Pixel(int x, int y) const;  // colour 0..15 or kTransparent; outside: kTransparent
   int BytesPerRow() const { return (width + 7) / 8; }

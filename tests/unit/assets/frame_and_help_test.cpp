@@ -43,8 +43,8 @@ class FrameFile : public ::testing::Test {
           const int want = (glyph[r] & (0x80 >> b)) ? fg : bg;
           const int x = 8 * (col - 1 + static_cast<int>(i)) + b;
           if (At(x, row + r) != want)
-            return ::testing::AssertionFailure() << "'" << text << "' differs at " << x << ","
-                                                 << row + r;
+            return ::testing::AssertionFailure()
+                   << "'" << text << "' differs at " << x << "," << row + r;
         }
     }
     return ::testing::AssertionSuccess();
@@ -70,8 +70,13 @@ TEST_F(FrameFile, HelpRecordsPrecedeTheFrame) {
 TEST_F(FrameFile, StatusPanelLabelsSitBesideTheGamesFigures) {
   EXPECT_TRUE(TextAt(60, 123, "CARS TO SWITCH.....", 7, 1));  // the game redraws it as is
   // The places of the figures are panel colour, so a figure drawn there fits in.
-  for (auto [col, row, len] : {std::tuple{75, 9, 4}, {75, 23, 4}, {75, 37, 4}, {76, 59, 3},
-                               {71, 73, 8}, {71, 94, 8}, {71, 107, 8}})
+  for (auto [col, row, len] : {std::tuple{75, 9, 4},
+                               {75, 23, 4},
+                               {75, 37, 4},
+                               {76, 59, 3},
+                               {71, 73, 8},
+                               {71, 94, 8},
+                               {71, 107, 8}})
     for (int y = row - 1; y <= row + 10; ++y)
       for (int x = 8 * (col - 1) - 1; x < 8 * (col - 1 + len); ++x)
         ASSERT_EQ(At(x, y), 1) << "figure place " << col << "/" << row << " at " << x << "," << y;

@@ -15,7 +15,7 @@ namespace {
 using asset_test::ReadDist;
 
 struct ClipBlock {
-  size_t start;    // offset of the block in the file
+  size_t start;  // offset of the block in the file
   size_t samples;
   int timeConstant;
 };
@@ -87,8 +87,8 @@ TEST_F(SoundFile, SoxReadsEveryClip) {
       out.write(reinterpret_cast<const char*>(&fsd[clips[k].start]),
                 static_cast<std::streamsize>(clips[k].samples + 6 + 1));
     }
-    const std::string command = "sox -V1 '" + voc.string() + "' -t raw -e unsigned -b 8 -c 1 '" +
-                                raw.string() + "' 2>&1";
+    const std::string command =
+        "sox -V1 '" + voc.string() + "' -t raw -e unsigned -b 8 -c 1 '" + raw.string() + "' 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << "sox refused " << voc;
     EXPECT_EQ(std::filesystem::file_size(raw), lengths.at(k));
   }
@@ -96,8 +96,8 @@ TEST_F(SoundFile, SoxReadsEveryClip) {
 }
 
 TEST(SoundDrivers, EachDriverFileCarriesItsSignature) {
-  for (auto [name, signature] : {std::pair{"CTVOICE.DRV", "CT"}, {"PCVOICE.DRV", "PC"},
-                                 {"GEVOICE.DRV", "GE"}}) {
+  for (auto [name, signature] :
+       {std::pair{"CTVOICE.DRV", "CT"}, {"PCVOICE.DRV", "PC"}, {"GEVOICE.DRV", "GE"}}) {
     const std::vector<uint8_t> file = ReadDist(name);
     ASSERT_GE(file.size(), 5u) << name;
     EXPECT_LE(file.size(), 18600u) << name;

@@ -15,12 +15,12 @@ struct Placement {
 // The size and placement of every picture: the track, the signals and the game's
 // drawing positions are laid out for these.
 const Placement kPlacements[] = {
-    {1, 3, 5, 0, 0, 5},       {4, 4, 26, -4, -13, 56},  {5, 6, 46, -4, -23, 57},
-    {7, 8, 26, -4, -13, 56},  {9, 9, 10, -1, -5, 13},   {10, 19, 26, -4, -13, 56},
+    {1, 3, 5, 0, 0, 5},        {4, 4, 26, -4, -13, 56},   {5, 6, 46, -4, -23, 57},
+    {7, 8, 26, -4, -13, 56},   {9, 9, 10, -1, -5, 13},    {10, 19, 26, -4, -13, 56},
     {20, 39, 48, -4, -23, 59}, {40, 40, 26, -4, -13, 56}, {41, 41, 2, -4, -9, 40},
-    {42, 42, 14, -4, -7, 31}, {43, 43, 2, -4, 7, 40},   {44, 44, 14, -4, -7, 31},
-    {45, 45, 2, -1, 7, 40},   {46, 46, 14, -1, -7, 31}, {47, 47, 2, -1, -9, 40},
-    {48, 48, 14, -1, -7, 31}, {89, 99, 26, 0, 0, 64},
+    {42, 42, 14, -4, -7, 31},  {43, 43, 2, -4, 7, 40},    {44, 44, 14, -4, -7, 31},
+    {45, 45, 2, -1, 7, 40},    {46, 46, 14, -1, -7, 31},  {47, 47, 2, -1, -9, 40},
+    {48, 48, 14, -1, -7, 31},  {89, 99, 26, 0, 0, 64},
 };
 
 TEST(SpriteSet, EveryPictureHasItsSizeAndPlacement) {
@@ -57,8 +57,10 @@ TEST(SpriteSet, StoredRowsDrawThePicture) {
       const StoredRow row = p.opaque ? StoredRow{0, 8, 0xFF, 0xFF} : p.rowTable[y];
       for (int b = 0; b < row.byteCount; ++b, ++at) {
         uint8_t mask = 0xFF;
-        if (b == 0) mask = row.firstMask;
-        else if (b == row.byteCount - 1) mask = row.lastMask;
+        if (b == 0)
+          mask = row.firstMask;
+        else if (b == row.byteCount - 1)
+          mask = row.lastMask;
         for (int i = 0; i < 8; ++i) {
           const int x = (row.firstByte + b) * 8 + i;
           if (!(mask & (0x80 >> i))) continue;
@@ -172,8 +174,7 @@ TEST(SpriteText, ReadsATinySetAndRefusesFaultyPictures) {
       {4, "picture 4 copy 49\n", "picture 4 copies a missing picture"},
   };
   for (const auto& c : cases)
-    EXPECT_THAT(ErrorOf(TinySet(c.number, c.block)), ::testing::HasSubstr(c.message))
-        << c.block;
+    EXPECT_THAT(ErrorOf(TinySet(c.number, c.block)), ::testing::HasSubstr(c.message)) << c.block;
 }
 
 TEST(SpriteText, EdgeHolesStayInTheMasks) {
