@@ -178,8 +178,8 @@ TEST(SpriteText, ReadsATinySetAndRefusesFaultyPictures) {
 }
 
 TEST(SpriteText, EdgeHolesStayInTheMasks) {
-  const std::vector<SpriteText> texts = {
-      {"set.txt", TinySet(4, "picture 4\noffset -2 3\nsize 20 1\n...FFFFFFFFFFFFF0.F.\n")}};
+  const std::string set = TinySet(4, "picture 4\noffset -2 3\nsize 20 1\n...FFFFFFFFFFFFF0.F.\n");
+  const std::vector<SpriteText> texts = {{"set.txt", set}};
   const Picture p = ReadSpriteSet(texts)[4];
   ASSERT_EQ(p.rowTable.size(), 1u);
   EXPECT_EQ(p.rowTable[0].firstByte, 0);
