@@ -46,6 +46,29 @@ char MatchCell(const std::vector<uint8_t>& masks, const uint8_t* font, bool doub
   return '?';
 }
 
+bool IsLetter(char c) { return c >= 'A' && c <= 'Z'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The game's font draws the digit 0 and the letter O alike. A cell showing that shape
+// reads as O when the nearest legible character beside it (left first, then right) is a
+// letter, and as 0 otherwise, so "HELLO" and "06:00" both read as written.
+void ResolveZeroOrO(std::string& text) {
+  const std::string cells = text;
+  auto nearest = [&](size_t i, int step) -> char {
+    for (long j = static_cast<long>(i) + step; j >= 0 && j < static_cast<long>(cells.size());
+         j += step) {
+      if (cells[j] != '0') return cells[j];
+    }
+    return ' ';
+  };
+  for (size_t i = 0; i < cells.size(); ++i) {
+    if (cells[i] != '0') continue;
+    char beside = nearest(i, -1);
+    if (!IsLetter(beside) && !IsDigit(beside)) beside = nearest(i, +1);
+    text[i] = IsLetter(beside) ? 'O' : '0';
+  }
+}
+
 }  // namespace
 
 std::string ReadText(const Video& video, const uint8_t* font, int column, int row, int length,
@@ -57,6 +80,7 @@ std::string ReadText(const Video& video, const uint8_t* font, int column, int ro
     const int x = 8 * (column - 1 + i);
     text += CellMasks(video, x, row, rows, masks) ? MatchCell(masks, font, doubleHeight) : '?';
   }
+  ResolveZeroOrO(text);
   return text;
 }
 

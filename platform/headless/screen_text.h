@@ -11,7 +11,8 @@ namespace platform::headless {
 // codes 32 to 95, bit 7 leftmost) from text column `column` (1 = left edge) at pixel row
 // `row`; with `doubleHeight` every glyph row covers two screen rows. A cell matches a
 // glyph when its pixels take one colour where the glyph is set and another elsewhere
-// (either way round); a cell that matches none reads as "?".
+// (either way round); a cell that matches none reads as "?". The font's 0 and O are
+// one shape: it reads as O beside a letter, else as 0.
 std::string ReadText(const Video& video, const uint8_t* font, int column, int row, int length,
                      bool doubleHeight);
 
