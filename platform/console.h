@@ -18,7 +18,10 @@ class Console {
   // scrolls at the bottom; in text mode the text goes to the terminal as UTF-8, each
   // CR LF as a single line feed.
   void Write(std::string_view cp437);
-  void Home() { row_ = 1; column_ = 1; }
+  void Home() {
+    row_ = 1;
+    column_ = 1;
+  }
   int row() const { return row_; }
   int column() const { return column_; }
   int colour = 7;  // of the characters on the graphics screen, drawn on colour 0

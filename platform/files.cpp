@@ -13,7 +13,9 @@ namespace platform {
 
 namespace {
 
-char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+char Lower(char c) {
+  return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+}
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(),
@@ -92,14 +94,17 @@ std::optional<std::vector<uint8_t>> Files::Read(std::string_view name) const {
   std::vector<uint8_t> data;
   uint8_t buffer[65536];
   size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) data.insert(data.end(), buffer, buffer + n);
+  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+    data.insert(data.end(), buffer, buffer + n);
   const bool failed = std::ferror(f) != 0;
   std::fclose(f);
   if (failed) return std::nullopt;
   return data;
 }
 
-bool Files::Exists(std::string_view name) const { return Resolve(name).has_value(); }
+bool Files::Exists(std::string_view name) const {
+  return Resolve(name).has_value();
+}
 
 bool Files::Write(std::string_view name, const std::vector<uint8_t>& data) {
   if (!PlainName(name)) return false;

@@ -44,7 +44,9 @@ class Dashes {
   int step_;
 };
 
-int BytesPerPlaneRow(int width) { return (width + 7) / 8; }
+int BytesPerPlaneRow(int width) {
+  return (width + 7) / 8;
+}
 
 }  // namespace
 
@@ -91,7 +93,7 @@ void Graphics::Circle(int cx, int cy, int radius, int colour) {
   if (radius < 0) return;
   int x = radius, y = 0, error = 1 - radius;
   while (x >= y) {
-    const int points[8][2] = {{x, y}, {y, x}, {-y, x}, {-x, y},
+    const int points[8][2] = {{x, y},   {y, x},   {-y, x}, {-x, y},
                               {-x, -y}, {-y, -x}, {y, -x}, {x, -y}};
     for (const auto& p : points) video_.SetPixel(cx + p[0], cy + p[1], colour);
     ++y;
@@ -182,9 +184,15 @@ void Graphics::PutRect(int x, int y, const int16_t* words, int wordCount, PutMod
       }
       const int px = x + c, py = y + r;
       switch (mode) {
-        case PutMode::Overwrite: video_.SetPixel(px, py, value); break;
-        case PutMode::Inverted: video_.SetPixel(px, py, ~value & 15); break;
-        case PutMode::Xor: video_.SetPixel(px, py, video_.Pixel(px, py) ^ value); break;
+        case PutMode::Overwrite:
+          video_.SetPixel(px, py, value);
+          break;
+        case PutMode::Inverted:
+          video_.SetPixel(px, py, ~value & 15);
+          break;
+        case PutMode::Xor:
+          video_.SetPixel(px, py, video_.Pixel(px, py) ^ value);
+          break;
       }
     }
   }

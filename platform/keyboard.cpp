@@ -13,19 +13,32 @@ struct NamedKey {
   KeyStroke key;
 };
 
-constexpr KeyStroke Char(uint8_t ch) { return KeyStroke{ch, 0}; }
-constexpr KeyStroke Extended(uint8_t scan) { return KeyStroke{0, scan}; }
+constexpr KeyStroke Char(uint8_t ch) {
+  return KeyStroke{ch, 0};
+}
+constexpr KeyStroke Extended(uint8_t scan) {
+  return KeyStroke{0, scan};
+}
 
 constexpr std::array<NamedKey, 18> kNamedKeys{{
-    {"Left", Extended(key::kLeft)},         {"Right", Extended(key::kRight)},
-    {"Up", Extended(key::kUp)},             {"Down", Extended(key::kDown)},
-    {"Home", Extended(key::kHome)},         {"End", Extended(key::kEnd)},
-    {"PgUp", Extended(key::kPgUp)},         {"PgDn", Extended(key::kPgDn)},
-    {"Enter", Char(key::kEnter)},           {"Esc", Char(key::kEsc)},
-    {"Tab", Char(key::kTab)},               {"Shift+Tab", Extended(key::kShiftTab)},
-    {"Backspace", Char(key::kBackspace)},   {"Space", Char(' ')},
-    {"Ctrl+Left", Extended(key::kCtrlLeft)}, {"Ctrl+Right", Extended(key::kCtrlRight)},
-    {"Alt+Left", Extended(key::kAltLeft)},  {"Alt+Right", Extended(key::kAltRight)},
+    {"Left", Extended(key::kLeft)},
+    {"Right", Extended(key::kRight)},
+    {"Up", Extended(key::kUp)},
+    {"Down", Extended(key::kDown)},
+    {"Home", Extended(key::kHome)},
+    {"End", Extended(key::kEnd)},
+    {"PgUp", Extended(key::kPgUp)},
+    {"PgDn", Extended(key::kPgDn)},
+    {"Enter", Char(key::kEnter)},
+    {"Esc", Char(key::kEsc)},
+    {"Tab", Char(key::kTab)},
+    {"Shift+Tab", Extended(key::kShiftTab)},
+    {"Backspace", Char(key::kBackspace)},
+    {"Space", Char(' ')},
+    {"Ctrl+Left", Extended(key::kCtrlLeft)},
+    {"Ctrl+Right", Extended(key::kCtrlRight)},
+    {"Alt+Left", Extended(key::kAltLeft)},
+    {"Alt+Right", Extended(key::kAltRight)},
 }};
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {

@@ -38,9 +38,9 @@ void Platform::SetDacBlock(int first, const Rgb6* colours, int count) {
     const int entry = first + i;
     if (entry < 0) continue;
     if (entry >= static_cast<int>(video.dac.size())) break;
-    video.dac[entry] = Rgb6{static_cast<uint8_t>(colours[i].r & 63),
-                            static_cast<uint8_t>(colours[i].g & 63),
-                            static_cast<uint8_t>(colours[i].b & 63)};
+    video.dac[entry] =
+        Rgb6{static_cast<uint8_t>(colours[i].r & 63), static_cast<uint8_t>(colours[i].g & 63),
+             static_cast<uint8_t>(colours[i].b & 63)};
   }
 }
 
@@ -52,10 +52,18 @@ bool Platform::Pump() {
   while (host_.PollEvent(event)) {
     any = true;
     switch (event.type) {
-      case HostEvent::Type::Key: keys_.Push(event.key); break;
-      case HostEvent::Type::PointerMove: PointerTo(event.x, event.y); break;
-      case HostEvent::Type::PointerButtons: mouse_.buttons = event.buttons & 7; break;
-      case HostEvent::Type::Quit: quit_ = true; break;
+      case HostEvent::Type::Key:
+        keys_.Push(event.key);
+        break;
+      case HostEvent::Type::PointerMove:
+        PointerTo(event.x, event.y);
+        break;
+      case HostEvent::Type::PointerButtons:
+        mouse_.buttons = event.buttons & 7;
+        break;
+      case HostEvent::Type::Quit:
+        quit_ = true;
+        break;
     }
   }
   return any;
@@ -101,7 +109,9 @@ void Platform::PointerTo(int x, int y) {
   mouse_.y = ny;
 }
 
-bool Platform::MouseInstalled() { return host_.HasPointingDevice(); }
+bool Platform::MouseInstalled() {
+  return host_.HasPointingDevice();
+}
 
 int Platform::MouseReset() {
   mouse_.installed = host_.HasPointingDevice();
@@ -205,7 +215,9 @@ void Platform::RegisterClockEvent(std::function<void()> handler) {
   clockEvent.Register(std::move(handler), Now());
 }
 
-void Platform::Checkpoint() { clockEvent.Checkpoint(Now()); }
+void Platform::Checkpoint() {
+  clockEvent.Checkpoint(Now());
+}
 
 // --- Showing the screen -----------------------------------------------------------
 
@@ -292,6 +304,8 @@ void Platform::RenderPointer(uint32_t* pixels, const uint32_t* colours) const {
   }
 }
 
-void Platform::Exit(int code) { throw ProgramExit{code}; }
+void Platform::Exit(int code) {
+  throw ProgramExit{code};
+}
 
 }  // namespace platform

@@ -62,17 +62,17 @@ class Platform {
 
   // Mouse driver (interrupt 0x33). Without a driver (MouseReset answered 0) the other
   // functions do nothing and read as no buttons at the last position.
-  bool MouseInstalled();           // the interrupt vector leads to a driver
-  int MouseReset();                // function 0: -1 with a driver, 0 without
-  void MouseShow();                // function 1
-  void MouseHide();                // function 2
+  bool MouseInstalled();  // the interrupt vector leads to a driver
+  int MouseReset();       // function 0: -1 with a driver, 0 without
+  void MouseShow();       // function 1
+  void MouseHide();       // function 2
   // Function 3. When the host has nothing new and no key is waiting, this is an idle
   // point: the host waits briefly, and what arrived meanwhile is read.
   void MouseState(int& buttons, int& x, int& y);
-  void MouseMotion(int& dx, int& dy);             // function 11
-  void MouseMove(int x, int y);                   // function 4
-  void MouseSetShape(const PointerShape& shape);  // function 9
-  void MouseSetSpeed(int mickeysX, int mickeysY); // function 15
+  void MouseMotion(int& dx, int& dy);              // function 11
+  void MouseMove(int x, int y);                    // function 4
+  void MouseSetShape(const PointerShape& shape);   // function 9
+  void MouseSetSpeed(int mickeysX, int mickeysY);  // function 15
   const platform::MouseState& mouse() const { return mouse_; }
   // How many times function 3 has been read (the test backend holds a click's release
   // until the program has seen the press).
@@ -106,16 +106,14 @@ class Platform {
 
   // The program's state as a JSON object in text, for the test backend's dump. The game
   // sets it at its start; without one the state is "{}".
-  void SetStateReporter(std::function<std::string()> reporter) {
-    reporter_ = std::move(reporter);
-  }
+  void SetStateReporter(std::function<std::string()> reporter) { reporter_ = std::move(reporter); }
   std::string ReportState() const { return reporter_ ? reporter_() : "{}"; }
 
  private:
-  bool Pump();                 // host events into the key buffer and the mouse state
+  bool Pump();  // host events into the key buffer and the mouse state
   void ThrowIfQuit() const;
-  void IdleRead();             // a read that found nothing
-  void PresentIfDue();         // Present, at most once a frame
+  void IdleRead();      // a read that found nothing
+  void PresentIfDue();  // Present, at most once a frame
   void PointerTo(int x, int y);
   bool ScreenChanged() const;
   std::vector<uint8_t> ScreenTail() const;  // what is shown besides display memory

@@ -32,7 +32,9 @@ void Random::Seed(double seconds) {
   SplitMix(state_);
 }
 
-double Random::Next() { return static_cast<double>(SplitMix(state_) >> 11) * 0x1.0p-53; }
+double Random::Next() {
+  return static_cast<double>(SplitMix(state_) >> 11) * 0x1.0p-53;
+}
 
 void ClockEvent::Register(std::function<void()> handler, double now) {
   handler_ = std::move(handler);
@@ -46,7 +48,9 @@ void ClockEvent::Enable(double now) {
   Checkpoint(now);
 }
 
-void ClockEvent::Suspend() { state_ = State::Suspended; }
+void ClockEvent::Suspend() {
+  state_ = State::Suspended;
+}
 
 void ClockEvent::Disable() {
   state_ = State::Off;
@@ -87,9 +91,12 @@ void ClockEvent::Run() {
 
 const char* ClockStateName(ClockEvent::State state) {
   switch (state) {
-    case ClockEvent::State::Enabled: return "enabled";
-    case ClockEvent::State::Suspended: return "suspended";
-    case ClockEvent::State::Off: return "off";
+    case ClockEvent::State::Enabled:
+      return "enabled";
+    case ClockEvent::State::Suspended:
+      return "suspended";
+    case ClockEvent::State::Off:
+      return "off";
   }
   return "off";
 }

@@ -17,8 +17,8 @@ Date AddDays(const Date& date, int days);
 // every compiler and on every machine.
 class Random {
  public:
-  void Seed(double seconds);   // seeded from the time of day
-  double Next();               // uniform in [0, 1)
+  void Seed(double seconds);  // seeded from the time of day
+  double Next();              // uniform in [0, 1)
  private:
   uint64_t state_ = 0x853c49e6748fea9bULL;
 };
@@ -33,9 +33,9 @@ class ClockEvent {
 
   // Ticks fall due from `now` on; the state is left as it is (off until enabled).
   void Register(std::function<void()> handler, double now);
-  void Enable(double now);   // a checkpoint: a held tick runs at once
-  void Suspend();            // ticks that fall due are held, several as one
-  void Disable();            // ticks are dropped, and so is a held one
+  void Enable(double now);  // a checkpoint: a held tick runs at once
+  void Suspend();           // ticks that fall due are held, several as one
+  void Disable();           // ticks are dropped, and so is a held one
   // The state as the program sees it: suspended while the handler runs.
   State state() const;
   bool held() const { return held_; }

@@ -1,8 +1,7 @@
 #include "platform/headless/headless_host.h"
 
-#include <nlohmann/json.hpp>
-
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "platform/headless/png_writer.h"
 #include "platform/headless/screen_text.h"
@@ -52,14 +51,18 @@ void HeadlessHost::Idle(double seconds) {
   Advance(seconds);
 }
 
-void HeadlessHost::Sleep(double seconds) { Advance(seconds); }
+void HeadlessHost::Sleep(double seconds) {
+  Advance(seconds);
+}
 
 void HeadlessHost::WriteText(std::string_view utf8) {
   out_ << utf8;
   out_.flush();
 }
 
-bool HeadlessHost::PointerChangePending() const { return !pending_.empty() || releasePending_; }
+bool HeadlessHost::PointerChangePending() const {
+  return !pending_.empty() || releasePending_;
+}
 
 void HeadlessHost::Push(HostEvent event, bool clickPress) {
   pending_.push_back(Pending{event, clickPress});
@@ -107,13 +110,27 @@ void HeadlessHost::RunStatement() {
       }
       break;
     }
-    case Kind::Down: PushButtons(buttons_ | s.button); break;
-    case Kind::Up: PushButtons(0); break;
-    case Kind::Wait: waitUntil_ = now_ + s.seconds; break;
-    case Kind::Shot: Shot(s); break;
-    case Kind::Dump: Dump(s); break;
-    case Kind::Read: Read(s); break;
-    case Kind::Echo: out_ << "= echo " << s.text << '\n' << std::flush; break;
+    case Kind::Down:
+      PushButtons(buttons_ | s.button);
+      break;
+    case Kind::Up:
+      PushButtons(0);
+      break;
+    case Kind::Wait:
+      waitUntil_ = now_ + s.seconds;
+      break;
+    case Kind::Shot:
+      Shot(s);
+      break;
+    case Kind::Dump:
+      Dump(s);
+      break;
+    case Kind::Read:
+      Read(s);
+      break;
+    case Kind::Echo:
+      out_ << "= echo " << s.text << '\n' << std::flush;
+      break;
   }
   if (done) {
     ++next_;

@@ -75,10 +75,10 @@ class HeadlessHost : public Host {
   const Platform* platform_ = nullptr;
   double now_ = 0;
   double waitUntil_ = 0;
-  size_t next_ = 0;       // the statement to run at the next idle point
-  int repeatsDone_ = 0;   // presses of a `key N` or characters of a `type` so far
+  size_t next_ = 0;      // the statement to run at the next idle point
+  int repeatsDone_ = 0;  // presses of a `key N` or characters of a `type` so far
   std::deque<Pending> pending_;
-  int buttons_ = 0;       // as the script holds them
+  int buttons_ = 0;  // as the script holds them
   bool releasePending_ = false, pressSeen_ = false;
   int releaseButtons_ = 0;
   uint64_t readsAtPress_ = 0;

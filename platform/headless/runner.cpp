@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -50,8 +51,8 @@ struct BackTo {
   }
 };
 
-int RunProgram(const Program& program, Platform& platform, std::ostream& out,
-               std::ostream& err, double limit) {
+int RunProgram(const Program& program, Platform& platform, std::ostream& out, std::ostream& err,
+               double limit) {
   try {
     const int code = program(platform);
     out << "= exit " << (code & 0xFF) << '\n';
@@ -76,8 +77,14 @@ std::optional<RunOptions> ParseCommandLine(const std::vector<std::string>& args,
       o.mouse = false;
       continue;
     }
+    static const std::vector<std::string> kWithValue = {"--program", "--dir",  "--script",
+                                                        "--clock",   "--date", "--limit"};
+    if (std::find(kWithValue.begin(), kWithValue.end(), a) == kWithValue.end()) {
+      error = a.starts_with("-") ? "unknown option " + a : "unexpected argument " + a;
+      return std::nullopt;
+    }
     if (i + 1 >= args.size()) {
-      error = a.starts_with("--") ? a + " needs a value" : "unexpected argument " + a;
+      error = a + " needs a value";
       return std::nullopt;
     }
     const std::string& v = args[++i];
@@ -112,9 +119,6 @@ std::optional<RunOptions> ParseCommandLine(const std::vector<std::string>& args,
         error = "--limit wants a number of seconds, not " + v;
         return std::nullopt;
       }
-    } else {
-      error = "unknown option " + a;
-      return std::nullopt;
     }
   }
   return o;

@@ -16,8 +16,8 @@ namespace platform::headless {
 
 struct RunOptions {
   std::string program = "game";
-  std::string dir;          // the program's current directory; empty: the runner's
-  std::string scriptPath;   // empty: no statements
+  std::string dir;         // the program's current directory; empty: the runner's
+  std::string scriptPath;  // empty: no statements
   double clock = 8 * 3600.0;
   Date date;
   bool mouse = true;

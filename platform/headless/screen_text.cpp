@@ -46,8 +46,12 @@ char MatchCell(const std::vector<uint8_t>& masks, const uint8_t* font, bool doub
   return '?';
 }
 
-bool IsLetter(char c) { return c >= 'A' && c <= 'Z'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsLetter(char c) {
+  return c >= 'A' && c <= 'Z';
+}
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // The game's font draws the digit 0 and the letter O alike. A cell showing that shape
 // reads as O when the nearest legible character beside it (left first, then right) is a

@@ -13,13 +13,13 @@ struct Statement {
   enum class Kind { Key, Type, Move, Down, Up, Click, Wait, Shot, Dump, Read, Echo };
   Kind kind = Kind::Echo;
   int line = 0;
-  KeyStroke key;       // Key
-  int count = 1;       // Key: presses
-  std::string text;    // Type, Echo; the file of Shot and Dump
-  int x = 0, y = 0;    // Move, Click; Read: text column and pixel row
-  int button = 1;      // Down, Click: the button's bit
-  double seconds = 0;  // Wait
-  int length = 0;      // Read: cells
+  KeyStroke key;              // Key
+  int count = 1;              // Key: presses
+  std::string text;           // Type, Echo; the file of Shot and Dump
+  int x = 0, y = 0;           // Move, Click; Read: text column and pixel row
+  int button = 1;             // Down, Click: the button's bit
+  double seconds = 0;         // Wait
+  int length = 0;             // Read: cells
   bool doubleHeight = false;  // Read
 };
 

@@ -48,6 +48,5 @@ int main(int argc, char** argv) {
               << "\" is not built into this runner\n";
     return 2;
   }
-  return platform::headless::RunHeadless(*options, program, morvant::kFont, std::cout,
-                                         std::cerr);
+  return platform::headless::RunHeadless(*options, program, morvant::kFont, std::cout, std::cerr);
 }

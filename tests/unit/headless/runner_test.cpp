@@ -87,15 +87,16 @@ TEST_F(RunnerTest, VirtualTimeStartsAtTheClockAndDate) {
   options.date = Date{2027, 12, 31};
   double firstTime = -1;
   Date firstDay, lastDay;
-  ASSERT_EQ(Run("wait 2\necho done\n", [&](Platform& p) {
-              firstTime = p.TimeOfDay();
-              firstDay = p.Today();
-              for (;;) {
-                p.Inkey();
-                lastDay = p.Today();
-              }
-              return 0;
-            }),
+  ASSERT_EQ(Run("wait 2\necho done\n",
+                [&](Platform& p) {
+                  firstTime = p.TimeOfDay();
+                  firstDay = p.Today();
+                  for (;;) {
+                    p.Inkey();
+                    lastDay = p.Today();
+                  }
+                  return 0;
+                }),
             0);
   EXPECT_EQ(out.str(), "= echo done\n= running\n");
   EXPECT_NEAR(firstTime, 86399, 0.01);
@@ -141,13 +142,14 @@ TEST_F(RunnerTest, DownAndUpHoldTheButtons) {
 TEST_F(RunnerTest, TheLimitStopsAProgramThatNeverEnds) {
   options.limitSeconds = 3;
   double last = 0;
-  EXPECT_EQ(Run("wait 100\n", [&](Platform& p) {
-              for (;;) {
-                p.Pause(10);
-                last = p.Now();
-              }
-              return 0;
-            }),
+  EXPECT_EQ(Run("wait 100\n",
+                [&](Platform& p) {
+                  for (;;) {
+                    p.Pause(10);
+                    last = p.Now();
+                  }
+                  return 0;
+                }),
             0);
   EXPECT_EQ(out.str(), "= running\n");
   EXPECT_NE(err.str().find("limit"), std::string::npos);
@@ -156,11 +158,12 @@ TEST_F(RunnerTest, TheLimitStopsAProgramThatNeverEnds) {
 }
 
 TEST_F(RunnerTest, ExitAndTextModeOutput) {
-  EXPECT_EQ(Run("", [](Platform& p) -> int {
-              p.SetMode(kModeText);
-              p.console.Write(" 8 \r\n\xC4\xC4\r\n");
-              p.Exit(264);
-            }),
+  EXPECT_EQ(Run("",
+                [](Platform& p) -> int {
+                  p.SetMode(kModeText);
+                  p.console.Write(" 8 \r\n\xC4\xC4\r\n");
+                  p.Exit(264);
+                }),
             0);
   EXPECT_EQ(out.str(), " 8 \n\u2500\u2500\n= exit 8\n");
 }
@@ -225,17 +228,18 @@ TEST_F(RunnerTest, DumpAddsTheClockEventAndPaletteToTheProgramsState) {
 TEST_F(RunnerTest, ReadDecodesTheGameFontInBothHeights) {
   Run("read 3 100 6\nread 3 200 5 double\nread 3 300 3\nread 1 0 2\nread 1 400 11\n",
       [](Platform& p) {
-    p.SetMode(kModeGraphics);
-    DrawGameText(p, "AB 12#", 3, 100, 7, 1, false);
-    DrawGameText(p, "HELLO", 3, 200, 14, 1, true);
-    DrawGameText(p, "X?Y", 3, 300, 15, 0, false);
-    p.video.SetPixel(8 * 3 + 1, 301, 9);  // a third colour in the second cell
-    DrawGameText(p, "AB", 1, 0, 1, 7, false);  // drawn inverse: still legible
-    DrawGameText(p, "06:00 TO 10", 1, 400, 7, 1, false);  // 0 and O share a glyph
-    while (true) p.Inkey();
-    return 0;
-  });
-  EXPECT_EQ(out.str(), "= read AB 12#\n= read HELLO\n= read X?Y\n= read AB\n"
+        p.SetMode(kModeGraphics);
+        DrawGameText(p, "AB 12#", 3, 100, 7, 1, false);
+        DrawGameText(p, "HELLO", 3, 200, 14, 1, true);
+        DrawGameText(p, "X?Y", 3, 300, 15, 0, false);
+        p.video.SetPixel(8 * 3 + 1, 301, 9);                  // a third colour in the second cell
+        DrawGameText(p, "AB", 1, 0, 1, 7, false);             // drawn inverse: still legible
+        DrawGameText(p, "06:00 TO 10", 1, 400, 7, 1, false);  // 0 and O share a glyph
+        while (true) p.Inkey();
+        return 0;
+      });
+  EXPECT_EQ(out.str(),
+            "= read AB 12#\n= read HELLO\n= read X?Y\n= read AB\n"
             "= read 06:00 TO 10\n= running\n");
 }
 
@@ -260,7 +264,8 @@ TEST_F(RunnerTest, TwelveMinutesOfPollingPassQuickly) {
     }
     return 0;
   });
-  const double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double real =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EXPECT_EQ(out.str(), "= exit 0\n");
   EXPECT_EQ(ticks, 720);
   EXPECT_LT(real, 5.0);
@@ -269,10 +274,10 @@ TEST_F(RunnerTest, TwelveMinutesOfPollingPassQuickly) {
 
 TEST(ParseCommandLine, OptionsAndErrors) {
   std::string error;
-  const auto o = ParseCommandLine({"--program", "install", "--dir", "/x", "--script", "s",
-                                   "--clock", "17:59:30", "--date", "2028-02-29", "--no-mouse",
-                                   "--limit", "60.5"},
-                                  error);
+  const auto o =
+      ParseCommandLine({"--program", "install", "--dir", "/x", "--script", "s", "--clock",
+                        "17:59:30", "--date", "2028-02-29", "--no-mouse", "--limit", "60.5"},
+                       error);
   ASSERT_TRUE(o) << error;
   EXPECT_EQ(o->program, "install");
   EXPECT_EQ(o->dir, "/x");
@@ -287,10 +292,14 @@ TEST(ParseCommandLine, OptionsAndErrors) {
   EXPECT_DOUBLE_EQ(defaults->clock, 8 * 3600);
   EXPECT_EQ(defaults->date, (Date{2027, 3, 15}));
   EXPECT_DOUBLE_EQ(defaults->limitSeconds, 86400);
-  for (std::vector<std::string> bad :
-       {std::vector<std::string>{"--program", "editor"}, {"--clock", "24:00:00"},
-        {"--clock", "8:00"}, {"--date", "2027-02-29"}, {"--limit", "0"}, {"--limit"},
-        {"--verbose", "1"}, {"stray"}}) {
+  for (std::vector<std::string> bad : {std::vector<std::string>{"--program", "editor"},
+                                       {"--clock", "24:00:00"},
+                                       {"--clock", "8:00"},
+                                       {"--date", "2027-02-29"},
+                                       {"--limit", "0"},
+                                       {"--limit"},
+                                       {"--verbose", "1"},
+                                       {"stray"}}) {
     error.clear();
     EXPECT_FALSE(ParseCommandLine(bad, error)) << bad[0];
     EXPECT_FALSE(error.empty());

@@ -54,10 +54,10 @@ TEST(ParseScript, ErrorsNameTheLine) {
     const char* line;
     const char* says;
   } cases[] = {
-      {"key Foo", "unknown key name"}, {"key", "wrong number"},   {"key a 0", "out of range"},
-      {"move 640 0", "out of range"},   {"move 1", "wrong number"}, {"click 1 2 side", "button"},
+      {"key Foo", "unknown key name"}, {"key", "wrong number"},    {"key a 0", "out of range"},
+      {"move 640 0", "out of range"},  {"move 1", "wrong number"}, {"click 1 2 side", "button"},
       {"wait -1", "seconds"},          {"wait soon", "seconds"},   {"read 1 2 3 triple", "double"},
-      {"read 0 0 1", "out of range"},   {"shot", "file name"},       {"type", "text"},
+      {"read 0 0 1", "out of range"},  {"shot", "file name"},      {"type", "text"},
       {"jump 3", "unknown statement"}, {"up now", "wrong number"},
   };
   for (const Case& c : cases) {

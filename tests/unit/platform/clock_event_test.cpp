@@ -8,7 +8,9 @@ namespace {
 using State = ClockEvent::State;
 
 struct ClockEventTest : ::testing::Test {
-  void SetUp() override { clock.Register([this] { ++ticks; }, 0); }
+  void SetUp() override {
+    clock.Register([this] { ++ticks; }, 0);
+  }
   ClockEvent clock;
   int ticks = 0;
 };

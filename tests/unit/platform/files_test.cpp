@@ -1,3 +1,5 @@
+#include "platform/files.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -5,14 +7,14 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/files.h"
-
 namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<uint8_t> Bytes(std::string_view s) { return {s.begin(), s.end()}; }
+std::vector<uint8_t> Bytes(std::string_view s) {
+  return {s.begin(), s.end()};
+}
 
 // Each test runs in a fresh directory of its own, as the programs run in theirs.
 struct FilesTest : ::testing::Test {

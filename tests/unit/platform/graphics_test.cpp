@@ -1,8 +1,8 @@
+#include "platform/graphics.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "platform/graphics.h"
 
 namespace platform {
 namespace {
@@ -90,7 +90,9 @@ TEST_F(GraphicsTest, SaveRectFormat) {
   EXPECT_EQ(Graphics::SaveRectWords(10, 1), 6);
   EXPECT_EQ(words[0], 10);
   EXPECT_EQ(words[1], 1);
-  auto byte = [&](int i) { return static_cast<uint16_t>(words[2 + i / 2]) >> (8 * (i % 2)) & 0xFF; };
+  auto byte = [&](int i) {
+    return static_cast<uint16_t>(words[2 + i / 2]) >> (8 * (i % 2)) & 0xFF;
+  };
   EXPECT_EQ(byte(0), 0x80);  // blue row: pixel 0, leftmost in the high bit
   EXPECT_EQ(byte(1), 0x40);  // pixel 9 is the second byte's bit 6
   EXPECT_EQ(byte(2), 0x40);  // green

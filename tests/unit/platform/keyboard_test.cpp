@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "platform/keyboard.h"
+
+#include <gtest/gtest.h>
 
 namespace platform {
 namespace {
@@ -10,14 +10,12 @@ TEST(KeyFromName, NamesGiveTheirDosCodes) {
     const char* name;
     uint8_t ch, scan;
   } cases[] = {
-      {"a", 'a', 0},          {"Z", 'Z', 0},          {"7", '7', 0},
-      {"Space", ' ', 0},      {"Enter", 13, 0},       {"Esc", 27, 0},
-      {"Tab", 9, 0},          {"Backspace", 8, 0},    {"Shift+Tab", 0, 15},
-      {"Left", 0, 75},        {"Right", 0, 77},       {"Up", 0, 72},
-      {"Down", 0, 80},        {"Home", 0, 71},        {"End", 0, 79},
-      {"PgUp", 0, 73},        {"PgDn", 0, 81},        {"Ctrl+Left", 0, 115},
-      {"Ctrl+Right", 0, 116}, {"Alt+Left", 0, 155},   {"Alt+Right", 0, 157},
-      {"enter", 13, 0},
+      {"a", 'a', 0},         {"Z", 'Z', 0},         {"7", '7', 0},          {"Space", ' ', 0},
+      {"Enter", 13, 0},      {"Esc", 27, 0},        {"Tab", 9, 0},          {"Backspace", 8, 0},
+      {"Shift+Tab", 0, 15},  {"Left", 0, 75},       {"Right", 0, 77},       {"Up", 0, 72},
+      {"Down", 0, 80},       {"Home", 0, 71},       {"End", 0, 79},         {"PgUp", 0, 73},
+      {"PgDn", 0, 81},       {"Ctrl+Left", 0, 115}, {"Ctrl+Right", 0, 116}, {"Alt+Left", 0, 155},
+      {"Alt+Right", 0, 157}, {"enter", 13, 0},
   };
   for (const Case& c : cases) {
     const auto k = KeyFromName(c.name);
