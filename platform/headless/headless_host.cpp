@@ -155,7 +155,10 @@ void HeadlessHost::Shot(const Statement& s) {
 void HeadlessHost::Dump(const Statement& s) {
   if (platform_ == nullptr) return;
   nlohmann::json state = nlohmann::json::parse(platform_->ReportState(), nullptr, false);
-  if (!state.is_object()) state = nlohmann::json::object();
+  if (!state.is_object()) {
+    err_ << "line " << s.line << ": the program's state is not a JSON object\n";
+    state = nlohmann::json::object();
+  }
   state["clockEvent"] = ClockStateName(platform_->clockEvent.state());
   state["palettePage"] = platform_->video.page;
   std::ofstream file(OutputPath(s.text));

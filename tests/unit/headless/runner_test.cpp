@@ -18,6 +18,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The real-time budget holds for an optimised build; the sanitizers check every byte the
+// screen comparison reads, which costs them about thirty times as long.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double kPollingBudgetSeconds = 30;
+#else
+constexpr double kPollingBudgetSeconds = 5;
+#endif
+
 // Draws text in the game's 8 x 10 font straight into the planes, as the game does.
 void DrawGameText(Platform& p, std::string_view text, int column, int row, int fg, int bg,
                   bool doubleHeight) {
@@ -268,7 +276,7 @@ TEST_F(RunnerTest, TwelveMinutesOfPollingPassQuickly) {
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EXPECT_EQ(out.str(), "= exit 0\n");
   EXPECT_EQ(ticks, 720);
-  EXPECT_LT(real, 5.0);
+  EXPECT_LT(real, kPollingBudgetSeconds);
   std::printf("720 s of virtual time polling the keyboard took %.3f s of real time\n", real);
 }
 
