@@ -4,12 +4,10 @@
 #include <vector>
 
 #include "game/devices/font.h"
+#include "game/shell/game.h"
 #include "platform/headless/runner.h"
 #include "platform/platform.h"
 
-#if MORVANT_HAVE_GAME_MAIN
-#include "game/shell/game.h"
-#endif
 #if MORVANT_HAVE_LAUNCHER
 #include "launcher/launcher.h"
 #endif
@@ -19,9 +17,7 @@ namespace {
 using platform::headless::Program;
 
 Program ProgramNamed(const std::string& name) {
-#if MORVANT_HAVE_GAME_MAIN
   if (name == "game") return morvant::GameMain;
-#endif
 #if MORVANT_HAVE_LAUNCHER
   if (name == "launcher") return morvant::LauncherMain;
   if (name == "install") return morvant::InstallerMain;
