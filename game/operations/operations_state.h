@@ -25,6 +25,7 @@ struct OperationsState {
   std::vector<int16_t> barSave;  // the overview bar under the view marker
   // Columns within which the train may move before the view follows it.
   int16_t followLeft = 0, followRight = 0;
+  bool leave = false;  // the player asked for the menu (M), perhaps from inside a selection
 };
 
 void to_json(nlohmann::json& j, const OperationsState& s);
