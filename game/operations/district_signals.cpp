@@ -26,10 +26,10 @@ void SetSignal(SharedState& s, int signal, int aspect) {
 
 }  // namespace
 
-void SetDistrictSignals(Game& g) {
+void SetDistrictSignals(Game& g, int picture) {
   SharedState& s = g.s;
-  if (s.pictureBase < 0 || s.pictureBase % 6 != 0 || s.pictureBase / 6 > 2) return;
-  const auto& clear = kClearFor[s.pictureBase / 6];
+  if (picture < 1 || picture > 3) return;
+  const auto& clear = kClearFor[picture - 1];
   for (size_t i = 0; i < kBoundarySignals.size(); ++i)
     SetSignal(s, kBoundarySignals[i], clear[i] ? kClear : kStop);
 }

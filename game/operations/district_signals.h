@@ -6,9 +6,9 @@ namespace morvant {
 
 struct Game;
 
-// Sets signals 8, 33, 34 and 35 for the loaded picture (pictureBase 0, 6 or 12): each
-// either clear (aspect 1, nothing on its segment) or at stop (aspect 3, its code on its
-// segment). Any other pictureBase changes nothing.
-void SetDistrictSignals(Game& g);
+// Sets signals 8, 33, 34 and 35 for picture 1, 2 or 3: each either clear (aspect 1,
+// nothing on its segment) or at stop (aspect 3, its code on its segment). Any other
+// number changes nothing.
+void SetDistrictSignals(Game& g, int picture);
 
 }  // namespace morvant

@@ -1,5 +1,7 @@
 #include "game/operations/view.h"
 
+#include <algorithm>
+
 #include "game/devices/pictures.h"
 #include "game/devices/pointer.h"
 #include "game/devices/sprite_draw.h"
@@ -141,25 +143,26 @@ void RemarkView(Game& g) {
   PutMarker(g, platform::PutMode::Inverted);
 }
 
-void ScrollStep(Game& g, Toward toward) {
+void ScrollStep(Game& g, int direction) {
   SharedState& s = g.s;
+  const bool left = direction == s.dirCodeLeft;
   UnmarkView(g);
-  const int limit = toward == Toward::Left ? 0 : s.scrollMax;
+  const int limit = left ? 0 : s.scrollMax;
   if (s.scrollCol == limit) {
     RemarkView(g);
     return;
   }
   // Two columns, or what is left to the end: an odd column must not step past it.
-  int step = toward == Toward::Left ? -kStep : kStep;
-  if (toward == Toward::Left && s.scrollCol + step < 0) step = -s.scrollCol;
-  if (toward == Toward::Right && s.scrollCol + step > s.scrollMax) step = s.scrollMax - s.scrollCol;
+  const int step =
+      left ? -std::min(kStep, int{s.scrollCol}) : std::min(kStep, s.scrollMax - s.scrollCol);
   s.scrollCol = static_cast<int16_t>(s.scrollCol + step);
   s.pageShift = static_cast<int16_t>(s.pageShift + step);
   MarkView(g);
 }
 
-void ScrollPage(Game& g, Toward toward) {
-  const int t = g.s.scrollCol + (toward == Toward::Left ? -kWindowColumns : kWindowColumns);
+void ScrollPage(Game& g, int direction) {
+  const bool left = direction == g.s.dirCodeLeft;
+  const int t = g.s.scrollCol + (left ? -kWindowColumns : kWindowColumns);
   ScrollTo(g, static_cast<int16_t>(t));
 }
 
@@ -199,11 +202,12 @@ void ScrollTo(Game& g, int16_t column) {
   MarkView(g);
 }
 
-void KeepInView(Game& g, int16_t x, Toward toward) {
+void KeepInView(Game& g, int16_t x, int direction) {
   const SharedState& s = g.s;
+  const bool left = direction == s.dirCodeLeft;
   const OperationsState& ops = g.ops;
   const int margin = 8 * s.scrollMargin;
-  if (toward == Toward::Left) {
+  if (left) {
     if (x < ops.followLeft || x > s.scrollCol + kWindowColumns)
       ScrollTo(g, static_cast<int16_t>(x - margin));
   } else {
@@ -256,7 +260,7 @@ void LoadPicture(Game& g, int16_t number) {
   if (number < 1 || number > 3) return;
   Held(g, [&] { PictureOp(g, kLoadPicture, number, 0); });
   g.s.pictureBase = static_cast<int16_t>(6 * (number - 1));
-  SetDistrictSignals(g);
+  SetDistrictSignals(g, number);
 }
 
 void DrawScene(Game& g) {

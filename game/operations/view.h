@@ -8,21 +8,20 @@ namespace morvant {
 
 struct Game;
 
-enum class Toward { Left, Right };
-
 // Highlights the visible part on the overview bar, draws the scene, sets the follow
 // margins and shifts the working area a page when the window has reached its edge.
 void MarkView(Game& g);
 void UnmarkView(Game& g);  // the bar under the marker as it was
 void RemarkView(Game& g);  // the marker again, in the same place
 
-void ScrollStep(Game& g, Toward toward);  // two columns
-void ScrollPage(Game& g, Toward toward);  // 80 columns
+// `direction` is dirCodeLeft or dirCodeRight.
+void ScrollStep(Game& g, int direction);  // two columns
+void ScrollPage(Game& g, int direction);  // 80 columns
 void ScrollTo(Game& g, int16_t column);
 
 // The view follows the train: when the leading end, at column `x`, has left the part of
 // the window it may move in, the view jumps so that it stands at the margin again.
-void KeepInView(Game& g, int16_t x, Toward toward);
+void KeepInView(Game& g, int16_t x, int direction);
 
 void PageShiftRight(Game& g);
 void PageShiftLeft(Game& g);
