@@ -70,9 +70,8 @@ int PictureFor(int page) {
 
 // The coupler mark two segments right of vehicle k, if there is one.
 int CouplerOf(const SharedState& s, int k) {
-  const int p = RightOf(s, s.vehSegment[k]);
-  const int q = RightOf(s, p);
-  return (p >= 1 && q >= 1 && s.segCoupling[q] >= 1) ? q : 0;
+  const int q = Seg(s, RightOf(s, RightOf(s, s.vehSegment[k])));
+  return (q && s.segCoupling[q] >= 1) ? q : 0;
 }
 
 int VehiclePicture(const SharedState& s, int k, int segment) {
