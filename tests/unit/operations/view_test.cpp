@@ -123,6 +123,20 @@ TEST_F(ViewTest, AJumpLoadsThePictureEvenWhenItIsLoadedAlready) {
   EXPECT_EQ(g().s.sigAspect[33], 1);
 }
 
+TEST_F(ViewTest, StepsIntoTheNextPictureResetTheDistrictSignals) {
+  ScrollTo(g(), 100);
+  EXPECT_EQ(g().s.sigAspect[8], 1);
+  for (int i = 0; i < 29; ++i) ScrollStep(g(), kRight);
+  EXPECT_EQ(g().s.pictureBase, 0);
+  EXPECT_EQ(g().s.sigAspect[33], 3);
+  ScrollStep(g(), kRight);
+  EXPECT_EQ(g().s.pictureBase, 6);
+  EXPECT_EQ(g().s.sigAspect[8], 3);
+  EXPECT_EQ(g().s.sigAspect[33], 1);
+  EXPECT_EQ(g().s.segIndicator[8], g().s.sigCode[8]);
+  EXPECT_EQ(g().s.segIndicator[33], 0);
+}
+
 TEST_F(ViewTest, MarkingSetsTheFollowMargins) {
   g().s.scrollMargin = 3;
   ScrollTo(g(), 200);
