@@ -14,7 +14,7 @@ constexpr int16_t kButtonRowY = 416;
 constexpr int16_t kButtonOriginX = 3;
 constexpr int kButtonPitch = 49;
 constexpr int kButtonCount = 13;
-constexpr int kLastButtonRow = 450;  // rows below it are the message line
+constexpr int kLastButtonRow = 450;                         // rows below it are the message line
 constexpr int kSchematicTop = 170, kSchematicBottom = 350;  // the band, both ends excluded
 constexpr int kRightmostColumn = 639;
 
@@ -30,7 +30,9 @@ const std::string kPointerSchematic(1, '\x02');
 const std::string kTab(1, static_cast<char>(platform::key::kTab));
 const std::string kEnter(1, static_cast<char>(platform::key::kEnter));
 
-std::string Extended(uint8_t scan) { return std::string{'\0', static_cast<char>(scan)}; }
+std::string Extended(uint8_t scan) {
+  return std::string{'\0', static_cast<char>(scan)};
+}
 
 struct KeyCommand {
   std::string key;
@@ -86,8 +88,12 @@ void OutlineBox(Game& g, int colour, uint16_t pattern) {
   g.p.graphics.Box(x + 4, y + 4, x + 40, y + 27, colour, pattern);
 }
 
-void DrawOutline(Game& g) { OutlineBox(g, kOutlineColour, kOutlinePattern); }
-void EraseOutline(Game& g) { OutlineBox(g, kFaceColour, 0xFFFF); }
+void DrawOutline(Game& g) {
+  OutlineBox(g, kOutlineColour, kOutlinePattern);
+}
+void EraseOutline(Game& g) {
+  OutlineBox(g, kFaceColour, 0xFFFF);
+}
 
 void Highlight(Game& g, int index) {
   InputState& in = g.input;
