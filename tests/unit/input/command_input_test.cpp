@@ -144,7 +144,9 @@ TEST(CommandInput, EveryCommandKeySelectsAndPressesItsButton) {
     EXPECT_EQ(b.g().input.highlightX, ButtonX(c.cmd));
     EXPECT_TRUE(b.g().input.buttonPressed);
     EXPECT_TRUE(LooksPressed(b.video(), c.cmd));
-    if (c.cmd != 1) EXPECT_TRUE(Plain(b.video(), 1));  // the outline left button 1
+    if (c.cmd != 1) {
+      EXPECT_TRUE(Plain(b.video(), 1));  // the outline left button 1
+    }
   }
 }
 
