@@ -84,6 +84,23 @@ TEST(CrewId, PromptOnTheMessageLineAndClockOff) {
   EXPECT_EQ(e.t.platform.clockEvent.state(), platform::ClockEvent::State::Off);
 }
 
+TEST(CrewId, EnterOnAnEmptyFieldShowsThePromptAgain) {
+  Entry e("");
+  testing::TestHost& host = e.t.host;
+  host.AtIdle([&] {
+    e.t.platform.graphics.FilledBox(0, 455, 639, 474, 5);  // something else on the line
+    host.Key(key::kEnter);
+  });
+  host.AtIdle([&] {
+    host.Key('X');
+    host.Key(key::kEnter);
+  });
+  EnterCrewId(e.g());
+  EXPECT_EQ(e.g().s.crewId, "X");
+  EXPECT_EQ(ReadText(e.t.platform.video, 23, 455, 34, kLineBg, true),
+            "ENTER CREW IDENTIFICATION X-------");
+}
+
 TEST(CrewId, EighthCharacterLeavesFollowingKeysWaiting) {
   Entry e("ABCDEFGHI");
   EnterCrewId(e.g());
