@@ -1,0 +1,74 @@
+// The desktop backend: a window that shows the 640 x 480 screen scaled by whole numbers,
+// the keyboard and the mouse as the programs expect them, and real time.
+#pragma once
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/host.h"
+
+namespace platform::sdl {
+
+class SdlHost final : public Host {
+ public:
+  SdlHost();
+  ~SdlHost() override;
+  SdlHost(const SdlHost&) = delete;
+  SdlHost& operator=(const SdlHost&) = delete;
+
+  double Now() override;
+  double StartTimeOfDay() override { return startTimeOfDay_; }
+  Date StartDate() override { return startDate_; }
+  bool PollEvent(HostEvent& event) override;
+  void Idle(double seconds) override;
+  void Sleep(double seconds) override;
+  bool OpenScreen() override;
+  void CloseScreen() override;
+  void Present(const uint32_t* pixels) override;
+  void WriteText(std::string_view utf8) override;
+  bool HasPointingDevice() override { return true; }
+
+  // For tests and measurements: what the window is doing.
+  bool FullScreen() const;
+  std::string RendererName() const;
+
+ private:
+  // Waits up to `seconds` for one event of the display system and takes it in.
+  void WaitForEvent(double seconds, bool roundUp);
+  void TakeIn(const SDL_Event& e);
+  void OnKeyDown(const SDL_KeyboardEvent& e);
+  void OnText(const SDL_TextInputEvent& e);
+  void OnWindowEvent(const SDL_WindowEvent& e);
+  void MovePointer(int x, int y);
+  void SetButtons(int buttons);
+  void Queue(const HostEvent& event);
+
+  bool CreateTexture();
+  void Redraw();
+  void ToggleFullScreen();
+  void DestroyWindow();
+
+  std::chrono::steady_clock::time_point start_;
+  double startTimeOfDay_ = 0;
+  Date startDate_;
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  // The last frame shown, kept so that a lost texture can be rebuilt.
+  std::vector<uint32_t> frame_;
+
+  std::deque<HostEvent> pending_;
+  int pointerX_ = -1, pointerY_ = -1;
+  int buttons_ = 0;
+  // A text-input event follows the key press that typed it and inherits its repeat flag
+  // and modifiers.
+  bool lastKeyRepeat_ = false;
+  Uint16 lastKeyMod_ = 0;
+};
+
+}  // namespace platform::sdl
