@@ -1,8 +1,6 @@
 // The desktop backend: a window that shows the 640 x 480 screen scaled by whole numbers,
 // the keyboard and the mouse as the programs expect them, and real time.
 #pragma once
-#include <SDL.h>
-
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -10,6 +8,16 @@
 #include <vector>
 
 #include "platform/host.h"
+
+// SDL's own types stay out of this header, so that a program's main and the tests can
+// hold a host without SDL's headers.
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_KeyboardEvent;
+struct SDL_TextInputEvent;
+struct SDL_WindowEvent;
+union SDL_Event;
 
 namespace platform::sdl {
 
@@ -68,7 +76,7 @@ class SdlHost final : public Host {
   // A text-input event follows the key press that typed it and inherits its repeat flag
   // and modifiers.
   bool lastKeyRepeat_ = false;
-  Uint16 lastKeyMod_ = 0;
+  uint16_t lastKeyMod_ = 0;
 };
 
 }  // namespace platform::sdl
