@@ -173,6 +173,31 @@ TEST_F(DesktopTest, PointerMovesInScreenPixelsAndButtonsFormAMask) {
   }
 }
 
+TEST_F(DesktopTest, ResizedWindowKeepsWholeScaleCentredAndPointerClamped) {
+  std::vector<uint32_t> frame(640 * 480, 0xFF00FF00u);
+  host.Present(frame.data());
+  x.Resize(window, 1600, 1000);  // room for 2.5 x 2.08: the picture stays at twice, centred
+  // The resize is answered from the texture; no new frame is presented.
+  auto settled = [&] {
+    return x.PixelAt(window, 160, 20) == 0x00FF00u && x.PixelAt(window, 100, 500) == 0;
+  };
+  for (int i = 0; i < 100 && !settled(); ++i) Drain(0.02);
+  EXPECT_EQ(x.PixelAt(window, 160, 20), 0x00FF00u);
+  EXPECT_EQ(x.PixelAt(window, 1439, 979), 0x00FF00u);
+  EXPECT_EQ(x.PixelAt(window, 159, 500), 0x000000u);
+  EXPECT_EQ(x.PixelAt(window, 1440, 500), 0x000000u);
+  EXPECT_EQ(x.PixelAt(window, 800, 19), 0x000000u);
+
+  x.MovePointer(window, 100, 500);  // over the left border, halfway down
+  EXPECT_TRUE(WaitFor(host, [](const HostEvent& e) {
+    return e.type == HostEvent::Type::PointerMove && e.x == 0 && e.y == 240;
+  }));
+  x.MovePointer(window, 1599, 999);
+  EXPECT_TRUE(WaitFor(host, [](const HostEvent& e) {
+    return e.type == HostEvent::Type::PointerMove && e.x == 639 && e.y == 479;
+  }));
+}
+
 TEST_F(DesktopTest, AltEnterTogglesFullScreenAndGivesNoKey) {
   x.Tap(XK_Return, {XK_Alt_L});
   EXPECT_FALSE(WaitFor(host, IsKey, 0.3));

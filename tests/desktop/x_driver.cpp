@@ -28,9 +28,20 @@ std::optional<Window> Search(Display* d, Window w, const std::string& title) {
   return found;
 }
 
+// A failed request (reading pixels off the screen, a window that just went away) makes
+// the call answer something no check accepts, instead of ending the test process.
+int IgnoreError(Display*, XErrorEvent*) { return 0; }
+
 }  // namespace
 
-XDriver::XDriver() : display_(XOpenDisplay(nullptr)) {}
+// An X server that resets after its last client left refuses connections for a moment.
+XDriver::XDriver() {
+  XSetErrorHandler(IgnoreError);
+  for (int attempt = 0; attempt < 100 && !display_; ++attempt) {
+    display_ = XOpenDisplay(nullptr);
+    if (!display_) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
 
 XDriver::~XDriver() {
   if (display_) XCloseDisplay(display_);
@@ -51,6 +62,11 @@ void XDriver::Size(Window w, int& width, int& height) {
   XGetWindowAttributes(display_, w, &attributes);
   width = attributes.width;
   height = attributes.height;
+}
+
+void XDriver::Resize(Window w, int width, int height) {
+  XMoveResizeWindow(display_, w, 0, 0, width, height);  // all of it on the screen
+  XSync(display_, False);
 }
 
 void XDriver::Focus(Window w) {

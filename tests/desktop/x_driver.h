@@ -22,6 +22,8 @@ class XDriver {
   bool WindowExists(const std::string& title) { return FindWindow(title, 0).has_value(); }
   // Size of the window's inside, in screen pixels.
   void Size(Window w, int& width, int& height);
+  // What the player does by dragging the window's border (the window moves to 0, 0).
+  void Resize(Window w, int width, int height);
 
   void Focus(Window w);
   // Presses the modifiers (keysyms) in order, taps `keysym`, releases them in reverse.
