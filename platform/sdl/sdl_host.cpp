@@ -91,11 +91,21 @@ double SdlHost::Now() {
 
 bool SdlHost::PollEvent(HostEvent& event) {
   SDL_Event e;
-  while (pending_.empty() && window_ && SDL_PollEvent(&e)) TakeIn(e);
+  while (pending_.empty() && window_ && NextSdlEvent(e)) TakeIn(e);
   if (pending_.empty()) return false;
   event = pending_.front();
   pending_.pop_front();
   return true;
+}
+
+// Asking the display system for news costs a dozen system calls; an idle read that just
+// waited has asked already, so the read after it only looks at what SDL holds.
+bool SdlHost::NextSdlEvent(SDL_Event& e) {
+  if (justWaited_) {
+    justWaited_ = false;
+    return SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1;
+  }
+  return SDL_PollEvent(&e) == 1;
 }
 
 void SdlHost::Idle(double seconds) {
@@ -107,7 +117,7 @@ void SdlHost::Sleep(double seconds) {
   for (double left = seconds; left > 0; left = deadline - Now()) WaitForEvent(left, false);
 }
 
-// SDL waits in whole milliseconds. An idle read may round its wait up (it only has to
+// Waits are in whole milliseconds. An idle read may round its wait up (it only has to
 // end soon after an event); a sleep must not overrun its deadline, so it sleeps the
 // last fraction of a millisecond without watching for events.
 void SdlHost::WaitForEvent(double seconds, bool roundUp) {
@@ -118,8 +128,10 @@ void SdlHost::WaitForEvent(double seconds, bool roundUp) {
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
     return;
   }
+  wait_.Wait(wait);
   SDL_Event e;
-  if (SDL_WaitEventTimeout(&e, wait)) TakeIn(e);
+  if (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) TakeIn(e);
+  justWaited_ = true;
 }
 
 void SdlHost::TakeIn(const SDL_Event& e) {
@@ -234,6 +246,7 @@ bool SdlHost::OpenScreen() {
     DestroyWindow();
     return false;
   }
+  wait_.Attach(window_);
   SDL_SetWindowMinimumSize(window_, kScreenWidth, kScreenHeight);
   SDL_RenderSetLogicalSize(renderer_, kScreenWidth, kScreenHeight);
   SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
@@ -256,6 +269,7 @@ void SdlHost::CloseScreen() {
 }
 
 void SdlHost::DestroyWindow() {
+  wait_.Detach();
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
@@ -287,11 +301,13 @@ void SdlHost::Redraw() {
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
   SDL_RenderPresent(renderer_);
+  wait_.MarkStale();
 }
 
 void SdlHost::ToggleFullScreen() {
   Uint32 flags = FullScreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
   SDL_SetWindowFullscreen(window_, flags);
+  wait_.MarkStale();
   Redraw();
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/sdl/display_wait.h"
 
 // SDL's own types stay out of this header, so that a program's main and the tests can
 // hold a host without SDL's headers.
@@ -47,6 +48,7 @@ class SdlHost final : public Host {
  private:
   // Waits up to `seconds` for one event of the display system and takes it in.
   void WaitForEvent(double seconds, bool roundUp);
+  bool NextSdlEvent(SDL_Event& e);
   void TakeIn(const SDL_Event& e);
   void OnKeyDown(const SDL_KeyboardEvent& e);
   void OnText(const SDL_TextInputEvent& e);
@@ -70,7 +72,9 @@ class SdlHost final : public Host {
   // The last frame shown, kept so that a lost texture can be rebuilt.
   std::vector<uint32_t> frame_;
 
+  DisplayWait wait_;
   std::deque<HostEvent> pending_;
+  bool justWaited_ = false;  // SDL's queue is as fresh as a poll would make it
   int pointerX_ = -1, pointerY_ = -1;
   int buttons_ = 0;
   // A text-input event follows the key press that typed it and inherits its repeat flag
