@@ -38,17 +38,20 @@ int StartScale() {
   SDL_Rect usable;
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
   constexpr int kTitleBarAllowance = 32;
-  bool fits = usable.w >= 2 * kScreenWidth &&
-              usable.h >= 2 * kScreenHeight + kTitleBarAllowance;
+  bool fits = usable.w >= 2 * kScreenWidth && usable.h >= 2 * kScreenHeight + kTitleBarAllowance;
   return fits ? 2 : 1;
 }
 
 int ButtonBit(Uint8 sdlButton) {
   switch (sdlButton) {
-    case SDL_BUTTON_LEFT: return 1;
-    case SDL_BUTTON_RIGHT: return 2;
-    case SDL_BUTTON_MIDDLE: return 4;
-    default: return 0;
+    case SDL_BUTTON_LEFT:
+      return 1;
+    case SDL_BUTTON_RIGHT:
+      return 2;
+    case SDL_BUTTON_MIDDLE:
+      return 4;
+    default:
+      return 0;
   }
 }
 
@@ -136,10 +139,18 @@ void SdlHost::WaitForEvent(double seconds, bool roundUp) {
 
 void SdlHost::TakeIn(const SDL_Event& e) {
   switch (e.type) {
-    case SDL_QUIT: Queue(EventOf(HostEvent::Type::Quit)); break;
-    case SDL_KEYDOWN: OnKeyDown(e.key); break;
-    case SDL_TEXTINPUT: OnText(e.text); break;
-    case SDL_MOUSEMOTION: MovePointer(e.motion.x, e.motion.y); break;
+    case SDL_QUIT:
+      Queue(EventOf(HostEvent::Type::Quit));
+      break;
+    case SDL_KEYDOWN:
+      OnKeyDown(e.key);
+      break;
+    case SDL_TEXTINPUT:
+      OnText(e.text);
+      break;
+    case SDL_MOUSEMOTION:
+      MovePointer(e.motion.x, e.motion.y);
+      break;
     case SDL_MOUSEBUTTONDOWN:
       MovePointer(e.button.x, e.button.y);
       SetButtons(buttons_ | ButtonBit(e.button.button));
@@ -148,14 +159,19 @@ void SdlHost::TakeIn(const SDL_Event& e) {
       MovePointer(e.button.x, e.button.y);
       SetButtons(buttons_ & ~ButtonBit(e.button.button));
       break;
-    case SDL_WINDOWEVENT: OnWindowEvent(e.window); break;
+    case SDL_WINDOWEVENT:
+      OnWindowEvent(e.window);
+      break;
     case SDL_RENDER_DEVICE_RESET:
       // Every texture is gone with the device; the picture is rebuilt from our copy.
       texture_ = nullptr;
       if (CreateTexture()) Redraw();
       break;
-    case SDL_RENDER_TARGETS_RESET: Redraw(); break;
-    default: break;
+    case SDL_RENDER_TARGETS_RESET:
+      Redraw();
+      break;
+    default:
+      break;
   }
 }
 
@@ -187,10 +203,15 @@ void SdlHost::OnWindowEvent(const SDL_WindowEvent& e) {
     // The core shows a frame only when the picture changes, so whatever uncovers or
     // resizes the window is answered from the texture we already have.
     case SDL_WINDOWEVENT_EXPOSED:
-    case SDL_WINDOWEVENT_SIZE_CHANGED: Redraw(); break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      Redraw();
+      break;
     // A button released outside the window is never reported; it must not stay held.
-    case SDL_WINDOWEVENT_FOCUS_LOST: SetButtons(0); break;
-    default: break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      SetButtons(0);
+      break;
+    default:
+      break;
   }
 }
 
@@ -238,8 +259,7 @@ bool SdlHost::OpenScreen() {
   }
   int scale = StartScale();
   window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             kScreenWidth * scale, kScreenHeight * scale,
-                             SDL_WINDOW_RESIZABLE);
+                             kScreenWidth * scale, kScreenHeight * scale, SDL_WINDOW_RESIZABLE);
   if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (!renderer_ || !CreateTexture()) {
     ReportNoWindow("Cannot open the game window");
@@ -282,8 +302,8 @@ void SdlHost::DestroyWindow() {
 }
 
 bool SdlHost::CreateTexture() {
-  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                               SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight);
+  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                               kScreenWidth, kScreenHeight);
   if (texture_ && !frame_.empty()) SDL_UpdateTexture(texture_, nullptr, frame_.data(), kPitch);
   return texture_ != nullptr;
 }

@@ -24,7 +24,9 @@ namespace {
 using platform::HostEvent;
 using platform::sdl::SdlHost;
 
-std::vector<uint32_t> Frame(uint32_t colour) { return std::vector<uint32_t>(640 * 480, colour); }
+std::vector<uint32_t> Frame(uint32_t colour) {
+  return std::vector<uint32_t>(640 * 480, colour);
+}
 
 // One idle read of the programs: take what is there, else wait a little.
 bool ReadKey(SdlHost& host, bool& quit) {
@@ -71,14 +73,14 @@ int Latency(SdlHost& host, int count) {
     }
     auto frame = Frame(0xFF000000u | static_cast<uint32_t>(i * 0x010203));
     host.Present(frame.data());
-    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
-                                                           start).count());
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                     .count());
     host.Sleep(0.02);  // keys typed apart, as a player types them
   }
   std::sort(ms.begin(), ms.end());
   std::printf("latency %s n=%d median %.2f ms p95 %.2f ms max %.2f ms\n",
-              host.RendererName().c_str(), count, ms[ms.size() / 2],
-              ms[ms.size() * 95 / 100], ms.back());
+              host.RendererName().c_str(), count, ms[ms.size() / 2], ms[ms.size() * 95 / 100],
+              ms.back());
   return 0;
 }
 

@@ -15,10 +15,10 @@
 
 namespace {
 
+using desktop_test::XDriver;
 using platform::HostEvent;
 using platform::KeyStroke;
 using platform::sdl::SdlHost;
-using desktop_test::XDriver;
 
 constexpr double kPatience = 5.0;  // seconds an event may take on a loaded machine
 
@@ -36,7 +36,9 @@ std::optional<HostEvent> WaitFor(SdlHost& host, const std::function<bool(const H
   return std::nullopt;
 }
 
-bool IsKey(const HostEvent& e) { return e.type == HostEvent::Type::Key; }
+bool IsKey(const HostEvent& e) {
+  return e.type == HostEvent::Type::Key;
+}
 
 class DesktopTest : public ::testing::Test {
  protected:
@@ -52,7 +54,8 @@ class DesktopTest : public ::testing::Test {
   }
   // Events from setting up (focus, the first pointer position) are not the test's.
   void Drain(double seconds = 0.2) {
-    WaitFor(host, [](const HostEvent&) { return false; }, seconds);
+    WaitFor(
+        host, [](const HostEvent&) { return false; }, seconds);
   }
   std::optional<KeyStroke> NextKey() {
     auto e = WaitFor(host, IsKey);
@@ -130,7 +133,7 @@ TEST_F(DesktopTest, PresentedFrameIsShownScaledByTwoWithoutSmoothing) {
       frame[y * 640 + x] = 0xFF000000u | colour;
     }
   }
-  frame[1] = 0xFFFFFFFFu;               // (1, 0)
+  frame[1] = 0xFFFFFFFFu;                // (1, 0)
   frame[479 * 640 + 639] = 0xFF123456u;  // the last pixel
   host.Present(frame.data());
 
@@ -165,9 +168,8 @@ TEST_F(DesktopTest, PointerMovesInScreenPixelsAndButtonsFormAMask) {
                  Step{3, false, 4}, Step{2, false, 0}}) {
     SCOPED_TRACE("button " + std::to_string(s.button) + (s.down ? " down" : " up"));
     x.Button(s.button, s.down);
-    auto e = WaitFor(host, [](const HostEvent& e) {
-      return e.type == HostEvent::Type::PointerButtons;
-    });
+    auto e =
+        WaitFor(host, [](const HostEvent& e) { return e.type == HostEvent::Type::PointerButtons; });
     ASSERT_TRUE(e);
     EXPECT_EQ(e->buttons, s.mask);
   }

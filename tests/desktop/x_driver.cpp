@@ -30,7 +30,9 @@ std::optional<Window> Search(Display* d, Window w, const std::string& title) {
 
 // A failed request (reading pixels off the screen, a window that just went away) makes
 // the call answer something no check accepts, instead of ending the test process.
-int IgnoreError(Display*, XErrorEvent*) { return 0; }
+int IgnoreError(Display*, XErrorEvent*) {
+  return 0;
+}
 
 }  // namespace
 
