@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -105,6 +106,8 @@ TEST_F(DesktopTest, KeysArriveAsDosCodes) {
       {"Tab", XK_Tab, {}, {9, 0}},
       {"Backspace", XK_BackSpace, {}, {8, 0}},
       {"Space", XK_space, {}, {32, 0}},
+      {"keypad Left, Num Lock off", XK_KP_Left, {}, {0, 75}},
+      {"keypad Enter", XK_KP_Enter, {}, {13, 0}},
       {"lower-case letter", XK_m, {}, {'m', 0}},
       {"capital letter", XK_d, {XK_Shift_L}, {'D', 0}},
       {"digit", XK_7, {}, {'7', 0}},
@@ -121,6 +124,21 @@ TEST_F(DesktopTest, KeysArriveAsDosCodes) {
     EXPECT_FALSE(k->repeat);
     // One press is one key: nothing else follows (no second copy from text input).
     EXPECT_FALSE(WaitFor(host, IsKey, 0.05)) << "a second key for one press";
+  }
+}
+
+TEST_F(DesktopTest, AHeldKeyRepeatsMarkedAsRepeats) {
+  for (KeySym held : {XK_Left, XK_x}) {  // one by position, one through text input
+    SCOPED_TRACE(XKeysymToString(held));
+    x.Hold(held, 1.2);  // past the server's repeat delay
+    std::vector<KeyStroke> keys;
+    while (auto e = WaitFor(host, IsKey, 0.3)) keys.push_back(e->key);
+    ASSERT_GE(keys.size(), 3u);
+    EXPECT_FALSE(keys.front().repeat);
+    for (size_t i = 1; i < keys.size(); ++i) {
+      EXPECT_TRUE(keys[i].repeat) << "key " << i;
+      EXPECT_EQ(keys[i], keys.front());
+    }
   }
 }
 
@@ -235,6 +253,11 @@ TEST_F(DesktopTest, SleepKeepsEventsAndIdleEndsAtAnEvent) {
 
 TEST_F(DesktopTest, ClosingTheWindowGivesQuit) {
   x.RequestClose(window);
+  EXPECT_TRUE(WaitFor(host, [](const HostEvent& e) { return e.type == HostEvent::Type::Quit; }));
+}
+
+TEST_F(DesktopTest, InterruptFromTheTerminalGivesQuit) {
+  std::raise(SIGINT);  // Ctrl+C where the program was started
   EXPECT_TRUE(WaitFor(host, [](const HostEvent& e) { return e.type == HostEvent::Type::Quit; }));
 }
 

@@ -88,6 +88,14 @@ void XDriver::Tap(KeySym keysym, const std::vector<KeySym>& modifiers) {
   XSync(display_, False);
 }
 
+void XDriver::Hold(KeySym keysym, double seconds) {
+  Key(keysym, true);
+  XSync(display_, False);
+  std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+  Key(keysym, false);
+  XSync(display_, False);
+}
+
 void XDriver::MovePointer(Window w, int x, int y) {
   int rootX = 0, rootY = 0;
   Window child;

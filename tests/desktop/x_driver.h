@@ -28,6 +28,8 @@ class XDriver {
   void Focus(Window w);
   // Presses the modifiers (keysyms) in order, taps `keysym`, releases them in reverse.
   void Tap(KeySym keysym, const std::vector<KeySym>& modifiers = {});
+  // Holds `keysym` down for `seconds` (long enough and the server repeats it).
+  void Hold(KeySym keysym, double seconds);
   // Pointer to (x, y) inside window w; buttons 1 left, 2 middle, 3 right.
   void MovePointer(Window w, int x, int y);
   void Button(unsigned button, bool down);
