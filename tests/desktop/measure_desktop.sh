@@ -2,9 +2,10 @@
 # All measurements of the desktop backend in one run on one virtual X server: idle
 # processor use, key-to-frame latency and resident memory, with the software renderer
 # and with SDL's accelerated (OpenGL) one, each against its goal.
-#   measure_desktop.sh PROBE
+#   measure_desktop.sh BUILD_DIR
 set -euo pipefail
-probe=$1
+probe=$1/tests/desktop/morvant_desktop_probe
+core_probe=$1/tests/desktop/morvant_desktop_core_probe
 here=$(cd "$(dirname "$0")" && pwd)
 if [ -z "${DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1600x1200x24 -noreset" "$0" "$@"
@@ -13,6 +14,7 @@ frame_ms=16.7  # one frame of a 60 Hz display
 
 for renderer in software opengl; do
   "$here/measure_idle.sh" "$probe" "$renderer" 10
+  if [ -x "$core_probe" ]; then "$here/measure_idle.sh" "$core_probe" "$renderer" 10; fi
   SDL_RENDER_DRIVER=$renderer "$probe" latency 100 |
     awk -v f=$frame_ms '{ print $0 sprintf(" (goal %s ms, ratio of median %.3f, of max %.3f)",
                                             f, $5 / f, $11 / f) }'

@@ -2,7 +2,8 @@
 # Processor use of an idle game window waiting for a key, from /proc/<pid>/stat
 # (utime + stime), as a percentage of one core.
 #   measure_idle.sh PROBE [RENDERER] [SECONDS]
-# PROBE is the built morvant_desktop_probe; RENDERER an SDL render driver (default
+# PROBE is the built morvant_desktop_probe (the host alone) or morvant_desktop_core_probe
+# (through the platform's Inkey); RENDERER an SDL render driver (default
 # software). Without a display it runs itself under xvfb-run.
 set -euo pipefail
 probe=$1 renderer=${2:-software} seconds=${3:-10}
@@ -13,7 +14,9 @@ fi
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 
 out=$(mktemp)
-trap 'rm -f "$out"; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null; true' EXIT
+# The probe leaves through its own quit path on SIGTERM; wait for it before the X server
+# goes away under it.
+trap 'rm -f "$out"; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null && wait "$pid"; true' EXIT
 SDL_RENDER_DRIVER=$renderer "$probe" idle $((seconds + 30)) >"$out" &
 pid=$!
 for _ in $(seq 100); do grep -q '^ready' "$out" && break; sleep 0.1; done
