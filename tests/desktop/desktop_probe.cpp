@@ -4,6 +4,8 @@
 //   desktop_probe latency N      N keys typed through XTest: from sending each key to
 //                                the frame it causes being presented
 //   desktop_probe rss            resident memory with the window open and a frame shown
+//   desktop_probe frames SECONDS a new frame every 1/60 s (the most the platform shows):
+//                                processor use and the time one Present takes
 // The renderer is SDL's choice for SDL_RENDER_DRIVER, software when unset.
 #include <X11/keysym.h>
 
@@ -11,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -93,6 +96,27 @@ int Resident(SdlHost& host) {
   return 0;
 }
 
+int Frames(SdlHost& host, double seconds) {
+  std::vector<uint32_t> frame = Frame(0xFF000000u);
+  double presenting = 0;
+  int count = 0;
+  std::clock_t cpuStart = std::clock();
+  double start = host.Now();
+  for (double next = start; host.Now() < start + seconds; next += 1.0 / 60) {
+    std::fill(frame.begin(), frame.end(), 0xFF000000u | static_cast<uint32_t>(count * 0x030507));
+    double before = host.Now();
+    host.Present(frame.data());
+    presenting += host.Now() - before;
+    ++count;
+    host.Sleep(std::max(0.0, next + 1.0 / 60 - host.Now()));
+  }
+  double cpu = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+  std::printf("frames %s: %d in %.0f s, %.1f%% of one core, one Present %.2f ms\n",
+              host.RendererName().c_str(), count, seconds, 100 * cpu / seconds,
+              1000 * presenting / count);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -103,6 +127,7 @@ int main(int argc, char** argv) {
   if (mode == "idle") return Idle(host, arg > 0 ? arg : 15);
   if (mode == "latency") return Latency(host, arg > 0 ? static_cast<int>(arg) : 50);
   if (mode == "rss") return Resident(host);
-  std::fprintf(stderr, "usage: desktop_probe idle SECONDS | latency N | rss\n");
+  if (mode == "frames") return Frames(host, arg > 0 ? arg : 5);
+  std::fprintf(stderr, "usage: desktop_probe idle SECONDS | latency N | rss | frames SECONDS\n");
   return 2;
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # All measurements of the desktop backend in one run on one virtual X server: idle
-# processor use, key-to-frame latency and resident memory, with the software renderer
+# processor use, key-to-frame latency, the cost of showing frames and resident memory, with the software renderer
 # and with SDL's accelerated (OpenGL) one, each against its goal.
 #   measure_desktop.sh BUILD_DIR
 set -euo pipefail
@@ -18,6 +18,12 @@ for renderer in software opengl; do
   SDL_RENDER_DRIVER=$renderer "$probe" latency 100 |
     awk -v f=$frame_ms '{ print $0 sprintf(" (goal %s ms, ratio of median %.3f, of max %.3f)",
                                             f, $5 / f, $11 / f) }'
+  if [ -x "$core_probe" ]; then
+    SDL_RENDER_DRIVER=$renderer "$core_probe" latency 100 |
+      awk -v f=$frame_ms '{ print $0 sprintf(" (goal %s ms, ratio of median %.3f, of max %.3f)",
+                                              f, $5 / f, $11 / f) }'
+  fi
+  SDL_RENDER_DRIVER=$renderer "$probe" frames 5
   SDL_RENDER_DRIVER=$renderer "$probe" rss | tee -a /tmp/morvant_rss.$$
 done
 awk '{ kib[NR] = $3; name[NR] = $2 }

@@ -26,7 +26,7 @@ before=$(cpu_ticks "$pid")
 sleep "$seconds"
 after=$(cpu_ticks "$pid")
 hz=$(getconf CLK_TCK)
-awk -v t=$((after - before)) -v hz="$hz" -v s="$seconds" -v r="$(sed -n 's/^ready //p' "$out")" \
+awk -v t=$((after - before)) -v hz="$hz" -v s="$seconds" -v r="$(sed -n 's/^ready //p' "$out")" -v asked="$renderer" \
   'BEGIN { p = 100 * t / hz / s;
-           printf "idle %s: %.2f%% of one core over %d s (%d ticks; goal 2%%, ratio %.2f)\n",
-                  r, p, s, t, p / 2 }'
+           printf "idle %s (SDL_RENDER_DRIVER=%s): %.2f%% of one core over %d s (%d ticks; goal 2%%, ratio %.2f)\n",
+                  r, asked, p, s, t, p / 2 }'
