@@ -30,6 +30,10 @@ SDL_Scancode KeypadAsGreyKey(SDL_Scancode scancode) {
       return SDL_SCANCODE_PAGEUP;
     case SDL_SCANCODE_KP_3:
       return SDL_SCANCODE_PAGEDOWN;
+    case SDL_SCANCODE_KP_0:
+      return SDL_SCANCODE_INSERT;
+    case SDL_SCANCODE_KP_PERIOD:
+      return SDL_SCANCODE_DELETE;
     default:
       return SDL_SCANCODE_UNKNOWN;
   }
@@ -78,7 +82,16 @@ std::optional<KeyStroke> KeyForScancode(SDL_Scancode scancode, Uint16 mod) {
       return Char(key::kBackspace);
     case SDL_SCANCODE_SPACE:
       return Char(' ');
+    // The programs never ask for these, but a PC delivers them, and some prompts take
+    // any extended key for what it is.
+    case SDL_SCANCODE_INSERT:
+      return Extended(82);
+    case SDL_SCANCODE_DELETE:
+      return Extended(83);
     default:
+      if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F10) {
+        return Extended(static_cast<uint8_t>(59 + (scancode - SDL_SCANCODE_F1)));
+      }
       return std::nullopt;
   }
 }
