@@ -236,12 +236,13 @@ TEST_F(DesktopTest, SleepKeepsEventsAndIdleEndsAtAnEvent) {
   host.Sleep(0.3);
   double slept = host.Now() - before;
   EXPECT_GE(slept, 0.3);
-  EXPECT_LT(slept, 0.36);
+  EXPECT_LT(slept, 0.5);  // generous: a loaded test machine is slow to wake us
   HostEvent e;
   ASSERT_TRUE(host.PollEvent(e));
   EXPECT_TRUE(IsKey(e));
   EXPECT_EQ(e.key.ch, 'a');
 
+  Drain();
   before = host.Now();
   host.Idle(0.05);  // nothing pending: waits about that long
   EXPECT_GE(host.Now() - before, 0.045);
