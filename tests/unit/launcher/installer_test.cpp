@@ -34,7 +34,7 @@ class Installer : public ::testing::Test {
 };
 
 TEST_F(Installer, QuitsAtOnceOnQWithTheScreenLeftAsItIs) {
-  for (uint8_t quit : {'q', 'Q'}) {
+  for (char quit : {'q', 'Q'}) {
     SCOPED_TRACE(quit);
     testing::TestHost h;
     platform::Platform p(h);
@@ -48,7 +48,7 @@ TEST_F(Installer, QuitsAtOnceOnQWithTheScreenLeftAsItIs) {
 }
 
 TEST_F(Installer, WaitsThroughOtherKeysThenContinuesWithSetup) {
-  for (uint8_t k : {'x', uint8_t{13}, uint8_t{27}, uint8_t{' '}}) host.Key(k);
+  for (uint8_t k : {'x', '\r', '\x1B', ' '}) host.Key(k);
   host.Key(0, platform::key::kUp);
   host.Key('C');
   EXPECT_EQ(InstallerMain(platform), 0);
@@ -71,7 +71,7 @@ TEST(FrontEndTexts, BannersFrameTheNameAndNotice) {
   const std::string installer = InstallerBanner();
   EXPECT_EQ(installer.substr(0, 32), "\n\rInstallation program for...\n\n\r");
   EXPECT_EQ(installer.substr(32 - 2), InstallerBox());
-  EXPECT_NE(installer.find("     \xB3           M O R V A N T          \xB3\n\r"),
+  EXPECT_NE(installer.find("     \xB3          M O R V A N T           \xB3\n\r"),
             std::string::npos);
   EXPECT_EQ(InstallerLoadingLine(), "Loading files. Please wait...\n\r");
   EXPECT_EQ(LauncherLoadingLine(), " Loading files. Please wait...\n\r");

@@ -155,7 +155,7 @@ TEST(CardParameters, AreCheckedAsTheSoundRoutineSearchesThem) {
       {"D1 A2D0 I5", '3', nullptr},  // a port of letters
       {"P330 T6 X1234 Y1234 A220 I5", '2', nullptr},  // I beyond the letters' reach
       {"P330 T6 X1234 Y1234 A220 I5", '4', "P330 T6 X1234 Y1234 A220 I5"},
-      {"A220 I5 D1 H5 P330 T6 X1234", '4', nullptr},  // longer than 29
+      {"A220 I5 D1 H5 P330 T6 X12 Y123", '4', nullptr},  // longer than 29
       {"A220  I5 D1", '3', nullptr},
       {"", '4', nullptr},
   };
@@ -163,7 +163,9 @@ TEST(CardParameters, AreCheckedAsTheSoundRoutineSearchesThem) {
     SCOPED_TRACE(c.text);
     const auto checked = CheckCardParameters(c.text, c.device);
     EXPECT_EQ(checked.has_value(), c.result != nullptr);
-    if (checked && c.result) EXPECT_EQ(*checked, c.result);
+    if (checked && c.result) {
+      EXPECT_EQ(*checked, c.result);
+    }
   }
 }
 
