@@ -3,7 +3,7 @@
 # machine without VGA; on a display (Xvfb) it runs setup, shows the title, runs the game
 # and closes with the game's message.
 set -euo pipefail
-launcher=$1
+launcher=$(realpath "$1")
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 cd "$dir"

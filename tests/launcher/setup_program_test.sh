@@ -2,7 +2,7 @@
 # MORVANT.SUP as the launcher runs it: without a terminal it writes the values it has;
 # on a terminal (a pseudo-terminal made by script(1)) it asks for them.
 set -euo pipefail
-sup=$1
+sup=$(realpath "$1")
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 cd "$dir"
