@@ -24,8 +24,7 @@ std::string FileName(const platform::Files& files, std::string_view name) {
 std::optional<std::vector<uint8_t>> ReadFileStart(const platform::Files& files,
                                                   std::string_view name, size_t limit) {
   const std::string path = FileName(files, name);
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"),
-                                                     &std::fclose);
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
   if (!f) return std::nullopt;
   std::vector<uint8_t> data(limit);
   const size_t got = std::fread(data.data(), 1, limit, f.get());

@@ -2,4 +2,6 @@
 #include "launcher/launcher.h"
 #include "platform/sdl/sdl_main.h"
 
-int main() { return platform::sdl::RunOnDesktop(morvant::LauncherMain); }
+int main() {
+  return platform::sdl::RunOnDesktop(morvant::LauncherMain);
+}

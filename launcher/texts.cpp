@@ -9,8 +9,8 @@ namespace {
 constexpr std::string_view kLineEnd = "\n\r";
 constexpr int kBoxWidth = 34;
 // Code page 437 single-line box characters.
-constexpr char kTopLeft = '\xDA', kTopRight = '\xBF', kBottomLeft = '\xC0',
-               kBottomRight = '\xD9', kHorizontal = '\xC4', kVertical = '\xB3';
+constexpr char kTopLeft = '\xDA', kTopRight = '\xBF', kBottomLeft = '\xC0', kBottomRight = '\xD9',
+               kHorizontal = '\xC4', kVertical = '\xB3';
 
 constexpr std::string_view kSpacedName = "M O R V A N T";
 constexpr std::string_view kNotice = "Copyright (C) Halvorn Products";
@@ -58,9 +58,13 @@ constexpr std::array<std::string_view, kHighestCode + 1> kMessages = {
 
 }  // namespace
 
-std::string LauncherBanner() { return Box("", "** " + std::string(kSpacedName) + " **"); }
+std::string LauncherBanner() {
+  return Box("", "** " + std::string(kSpacedName) + " **");
+}
 
-std::string InstallerBox() { return Box("     ", kSpacedName); }
+std::string InstallerBox() {
+  return Box("     ", kSpacedName);
+}
 
 std::string InstallerBanner() {
   // The box's own leading line end completes the heading's "\n\n\r".

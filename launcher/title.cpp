@@ -9,9 +9,22 @@
 namespace morvant {
 
 const std::array<platform::Rgb6, 32> kTitleColours = {{
-    {0, 0, 0},    {0, 29, 0},   {0, 45, 0},   {0, 63, 0},  {0, 0, 49},    {35, 35, 63},
-    {63, 34, 0},  {63, 57, 0},  {31, 0, 0},   {60, 0, 63}, {44, 41, 27},  {50, 50, 50},
-    {25, 25, 25}, {63, 38, 38}, {63, 0, 0},   {63, 63, 63},
+    {0, 0, 0},
+    {0, 29, 0},
+    {0, 45, 0},
+    {0, 63, 0},
+    {0, 0, 49},
+    {35, 35, 63},
+    {63, 34, 0},
+    {63, 57, 0},
+    {31, 0, 0},
+    {60, 0, 63},
+    {44, 41, 27},
+    {50, 50, 50},
+    {25, 25, 25},
+    {63, 38, 38},
+    {63, 0, 0},
+    {63, 63, 63},
     // Page 1 stays black: the picture is drawn while it is shown.
 }};
 
@@ -22,14 +35,14 @@ constexpr int kBackground = 1;
 
 // Where the picture's rows stand on the screen: byte offsets into a plane.
 struct Band {
-  size_t from;   // offset in the decoded plane
-  size_t to;     // offset in display memory
+  size_t from;  // offset in the decoded plane
+  size_t to;    // offset in display memory
   size_t bytes;
 };
 constexpr Band kBands[] = {
-    {0, 59 * 80, 51 * 80},                   // picture rows 0-50 on screen rows 59-109
-    {51 * 80, 139 * 80, 241 * 80},           // rows 51-291 on 139-379
-    {292 * 80, 418 * 80, 38 * 80},           // rows 292-329 on 418-455
+    {0, 59 * 80, 51 * 80},          // picture rows 0-50 on screen rows 59-109
+    {51 * 80, 139 * 80, 241 * 80},  // rows 51-291 on 139-379
+    {292 * 80, 418 * 80, 38 * 80},  // rows 292-329 on 418-455
 };
 
 void FillScreen(platform::Video& video, int colour) {

@@ -74,7 +74,9 @@ ChildResult StartProcess(const std::string& name) {
   return {true, WEXITSTATUS(status) & 0xFF};
 }
 
-void SetChildStarter(ChildStarter starter) { Starter() = std::move(starter); }
+void SetChildStarter(ChildStarter starter) {
+  Starter() = std::move(starter);
+}
 
 ChildResult RunChild(Platform& p, const std::string& name) {
   p.SetMode(kModeText);

@@ -54,7 +54,9 @@ const SoundDevice& DeviceOf(const RunOptions& o) {
   return d ? *d : SoundDevices().front();
 }
 
-std::string_view Signature(const RunOptions& o) { return DeviceOf(o).signature; }
+std::string_view Signature(const RunOptions& o) {
+  return DeviceOf(o).signature;
+}
 
 void AskSound(Dialogue& d, RunOptions& o) {
   d.Say("Sound devices:\n");
@@ -84,8 +86,8 @@ void AskSound(Dialogue& d, RunOptions& o) {
   const char code = dev.value[0];
   const Check card = [code](std::string_view a) { return CheckCardParameters(a, code); };
   o.cardParameters = d.Ask("Sound card parameters", o.cardParameters, o.cardParameters, card,
-                           code == '4' ? "items such as A220 I5 D1 H5 P330 T6, at most 29 "
-                                         "characters"
+                           code == '4'   ? "items such as A220 I5 D1 H5 P330 T6, at most 29 "
+                                           "characters"
                            : code == '2' ? "port and interrupt, such as A220 I5"
                                          : "port, interrupt and DMA channel, such as A220 I5 D1");
 }
@@ -157,9 +159,8 @@ void AskRunOptions(Dialogue& d, RunOptions& o) {
                     "a number from 1 to 8");
   o.ackMode = d.Ask("Acknowledging messages: KEY (press A), NONE, or 1 to 5 seconds", o.ackMode,
                     o.ackMode, CheckAckMode, "KEY, NONE or a number from 1 to 5");
-  o.scrollMargin =
-      d.Ask("Scroll margin: how near the window's edge the train may come, 0 to 3",
-            o.scrollMargin, o.scrollMargin, CheckScrollMargin, "a number from 0 to 3");
+  o.scrollMargin = d.Ask("Scroll margin: how near the window's edge the train may come, 0 to 3",
+                         o.scrollMargin, o.scrollMargin, CheckScrollMargin, "a number from 0 to 3");
   o.clock = d.Ask("Game clock, ON or OFF", o.clock, o.clock, CheckClock, "ON or OFF");
   AskSpeed(d, o);
   const Check crew = [](std::string_view a) -> std::optional<std::string> {

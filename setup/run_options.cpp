@@ -9,8 +9,8 @@ namespace morvant::setup {
 namespace {
 
 constexpr size_t kSoundKeyReach = 255;  // the sound routine looks at offsets 0..254
-constexpr std::array<std::string_view, 4> kSoundKeys = {"SDEVICE=", "SDRVPATH=", "SPEED=",
-                                                        "SBPARMS="};
+constexpr std::array<std::string_view, 4> kSoundKeys = {
+    "SDEVICE=", "SDRVPATH=", "SPEED=", "SBPARMS="};
 constexpr size_t kCardParametersRoom = 29;
 constexpr size_t kCardLetterReach = 21;  // the sound routine looks for a letter this far
 constexpr long kSpeedMax = 665;          // the largest whose delay fits in 16 bits
@@ -24,8 +24,8 @@ std::string Upper(std::string_view text) {
 
 bool AllDigits(std::string_view text) {
   return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
-           return std::isdigit(static_cast<unsigned char>(c));
-         });
+    return std::isdigit(static_cast<unsigned char>(c));
+  });
 }
 
 // A whole number (an optional minus and digits) within [low, high].
@@ -94,7 +94,9 @@ std::optional<std::string> CheckPointingDevice(std::string_view answer) {
   return OneOf(answer, {"MOUSE", "NONE"});
 }
 
-std::optional<std::string> CheckMaxCars(std::string_view answer) { return NumberIn(answer, 1, 8); }
+std::optional<std::string> CheckMaxCars(std::string_view answer) {
+  return NumberIn(answer, 1, 8);
+}
 
 std::optional<std::string> CheckAckMode(std::string_view answer) {
   if (auto word = OneOf(answer, {"KEY", "NONE"})) return word;
@@ -115,10 +117,10 @@ std::optional<std::string> CheckSpeed(std::string_view answer) {
 
 std::optional<std::string> CheckCrew(std::string_view answer) {
   const std::string crew = Upper(answer);
-  const bool valid = crew.size() <= kCrewLength &&
-                     std::all_of(crew.begin(), crew.end(), [](char c) {
-                       return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
-                     });
+  const bool valid =
+      crew.size() <= kCrewLength && std::all_of(crew.begin(), crew.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
+      });
   if (!valid) return std::nullopt;
   return crew;
 }
@@ -141,7 +143,9 @@ std::optional<std::string> CheckCardParameters(std::string_view answer, char dev
   return text;
 }
 
-long SpeedDelay(long speed) { return speed * speed * speed / 9000; }
+long SpeedDelay(long speed) {
+  return speed * speed * speed / 9000;
+}
 
 std::optional<std::string> SettingValue(std::string_view fileText, std::string_view key) {
   size_t start = 0;
@@ -185,11 +189,16 @@ namespace {
 
 std::string Lines(const RunOptions& o, const std::string& installDir) {
   const std::pair<std::string_view, const std::string&> lines[] = {
-      {"IPATH=", installDir},       {"SDEVICE=", o.soundDevice},
-      {"SDRVPATH=", o.driverPath},  {"SBPARMS=", o.cardParameters},
-      {"SPEED=", o.speed},          {"PDEVICE=", o.pointingDevice},
-      {"MAXCARS=", o.maxCars},      {"MSGACK=", o.ackMode},
-      {"SCRNSCRL=", o.scrollMargin}, {"CLOCK=", o.clock},
+      {"IPATH=", installDir},
+      {"SDEVICE=", o.soundDevice},
+      {"SDRVPATH=", o.driverPath},
+      {"SBPARMS=", o.cardParameters},
+      {"SPEED=", o.speed},
+      {"PDEVICE=", o.pointingDevice},
+      {"MAXCARS=", o.maxCars},
+      {"MSGACK=", o.ackMode},
+      {"SCRNSCRL=", o.scrollMargin},
+      {"CLOCK=", o.clock},
       {"CREW=", o.crew},
   };
   std::string text;

@@ -8,16 +8,16 @@
 namespace morvant::setup {
 
 struct RunOptions {
-  std::string pointingDevice = "MOUSE";    // PDEVICE=
-  std::string soundDevice = "3";           // SDEVICE=: its first character is the device
-  std::string driverPath;                  // SDRVPATH=: a driver file in this directory
+  std::string pointingDevice = "MOUSE";       // PDEVICE=
+  std::string soundDevice = "3";              // SDEVICE=: its first character is the device
+  std::string driverPath;                     // SDRVPATH=: a driver file in this directory
   std::string cardParameters = "A220 I5 D1";  // SBPARMS=
-  std::string maxCars = "4";               // MAXCARS=
-  std::string ackMode = "KEY";             // MSGACK=
-  std::string scrollMargin = "2";          // SCRNSCRL=
-  std::string clock = "ON";                // CLOCK=
-  std::string speed = "30";                // SPEED=
-  std::string crew;                        // CREW=
+  std::string maxCars = "4";                  // MAXCARS=
+  std::string ackMode = "KEY";                // MSGACK=
+  std::string scrollMargin = "2";             // SCRNSCRL=
+  std::string clock = "ON";                   // CLOCK=
+  std::string speed = "30";                   // SPEED=
+  std::string crew;                           // CREW=
 };
 
 // Each check takes an answer (or a value from an existing file) and gives the value to

@@ -5,8 +5,8 @@
 
 namespace morvant::setup {
 
-constexpr int kStartGame = 20;    // the launcher shows the title and starts the game
-constexpr int kCannotWrite = 5;   // DOS "access denied": the launcher reports missing files
+constexpr int kStartGame = 20;   // the launcher shows the title and starts the game
+constexpr int kCannotWrite = 5;  // DOS "access denied": the launcher reports missing files
 
 // `interactive`: the input is a terminal, so the questions are asked.
 int SetupMain(std::istream& in, std::ostream& out, std::ostream& err, bool interactive);

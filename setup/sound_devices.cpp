@@ -23,7 +23,9 @@ constexpr SoundDevice kDevices[] = {
 
 }  // namespace
 
-std::span<const SoundDevice> SoundDevices() { return kDevices; }
+std::span<const SoundDevice> SoundDevices() {
+  return kDevices;
+}
 
 const SoundDevice* DeviceForValue(std::string_view value) {
   if (value.empty()) return nullptr;

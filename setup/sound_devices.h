@@ -10,11 +10,11 @@
 namespace morvant::setup {
 
 struct SoundDevice {
-  char answer;              // what the player types
-  std::string_view value;   // SDEVICE=: the game takes its first character as the device
+  char answer;             // what the player types
+  std::string_view value;  // SDEVICE=: the game takes its first character as the device
   std::string_view signature;
   std::string_view label;
-  bool usesCard;            // needs the card parameters SBPARMS=
+  bool usesCard;  // needs the card parameters SBPARMS=
 };
 
 std::span<const SoundDevice> SoundDevices();

@@ -2,4 +2,6 @@
 #include "launcher/launcher.h"
 #include "platform/sdl/sdl_main.h"
 
-int main() { return platform::sdl::RunOnDesktop(morvant::InstallerMain); }
+int main() {
+  return platform::sdl::RunOnDesktop(morvant::InstallerMain);
+}

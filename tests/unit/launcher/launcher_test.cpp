@@ -31,11 +31,19 @@ void StandIn(const std::string& name, const std::string& codes) {
   ScratchDir::Write(name + ".codes", codes);
   ScratchDir::Write(name,
                     "#!/bin/sh\n"
-                    "echo " + name + " >> children.log\n"
-                    "code=$(head -n 1 " + name + ".codes)\n"
-                    "tail -n +2 " + name + ".codes > " + name + ".rest\n"
-                    "mv " + name + ".rest " + name + ".codes\n"
-                    "exit $code\n",
+                    "echo " +
+                        name +
+                        " >> children.log\n"
+                        "code=$(head -n 1 " +
+                        name +
+                        ".codes)\n"
+                        "tail -n +2 " +
+                        name + ".codes > " + name +
+                        ".rest\n"
+                        "mv " +
+                        name + ".rest " + name +
+                        ".codes\n"
+                        "exit $code\n",
                     true);
 }
 
@@ -78,8 +86,7 @@ TEST_F(LauncherFlow, FollowsTheChildrensExitCodes) {
       {"a code above 14 is shown as 13", kSetUpIni, "", "133\n", "MORVANT.OVL\n", kProgramError},
       {"the sound driver's code", kSetUpIni, "", "14\n", "MORVANT.OVL\n", kSound},
       {"setup ending with an error code", kFreshIni, "7\n", "0\n", "MORVANT.SUP\n", kMissing},
-      {"a short settings file is not the marker", "IPATH=NO", "", "0\n", "MORVANT.OVL\n",
-       kEnjoyed},
+      {"a short settings file is not the marker", "IPATH=NO", "", "0\n", "MORVANT.OVL\n", kEnjoyed},
       {"no game program (DOS error 2)", kSetUpIni, "20\n", "", "", kMissing},
       {"no setup program (DOS error 2)", kFreshIni, "", "0\n", "", kMissing},
       {"no settings file", "", "20\n", "0\n", "", kMissing},
@@ -132,8 +139,8 @@ class StandInChildren : public LauncherFlow {
   };
   StandInChildren() {
     platform::SetChildStarter([this](const std::string& name) {
-      const bool title = !host.frame.empty() &&
-                         host.frame[0] == (0xFF000000u | (platform::Expand6(29) << 8));
+      const bool title =
+          !host.frame.empty() && host.frame[0] == (0xFF000000u | (platform::Expand6(29) << 8));
       starts.push_back({name, platform.Mode(), title});
       host.frame.clear();
       const int code = codes.empty() ? 0 : codes.front();

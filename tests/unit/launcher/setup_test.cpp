@@ -35,8 +35,8 @@ std::map<std::string, std::string> ReadAsTheGameDoes(const std::string& text) {
   for (const char* key : {"SDEVICE=", "SDRVPATH=", "SPEED=", "SBPARMS="}) {
     EXPECT_LT(text.find(key), 255u) << key;
   }
-  for (const char* key : {"PDEVICE", "SDEVICE", "MAXCARS", "MSGACK", "SCRNSCRL", "CLOCK",
-                          "SPEED", "CREW"}) {
+  for (const char* key :
+       {"PDEVICE", "SDEVICE", "MAXCARS", "MSGACK", "SCRNSCRL", "CLOCK", "SPEED", "CREW"}) {
     EXPECT_EQ(values.count(key), 1u) << key;
   }
   return values;
@@ -66,11 +66,17 @@ class Setup : public ::testing::Test {
 TEST_F(Setup, WithoutATerminalWritesTheDefaultsForAFreshInstallation) {
   const auto values = RunSetup("MAXCARS=8\n", false);
   EXPECT_EQ(text.substr(0, text.find("\r\n")), "IPATH=" + dir.path().string());
-  const std::map<std::string, std::string> expected = {
-      {"IPATH", dir.path().string()}, {"SDEVICE", "3"},     {"SDRVPATH", "SBLASTER.DRV"},
-      {"SBPARMS", "A220 I5 D1"},      {"SPEED", "30"},      {"PDEVICE", "MOUSE"},
-      {"MAXCARS", "4"},               {"MSGACK", "KEY"},    {"SCRNSCRL", "2"},
-      {"CLOCK", "ON"},                {"CREW", ""}};
+  const std::map<std::string, std::string> expected = {{"IPATH", dir.path().string()},
+                                                       {"SDEVICE", "3"},
+                                                       {"SDRVPATH", "SBLASTER.DRV"},
+                                                       {"SBPARMS", "A220 I5 D1"},
+                                                       {"SPEED", "30"},
+                                                       {"PDEVICE", "MOUSE"},
+                                                       {"MAXCARS", "4"},
+                                                       {"MSGACK", "KEY"},
+                                                       {"SCRNSCRL", "2"},
+                                                       {"CLOCK", "ON"},
+                                                       {"CREW", ""}};
   EXPECT_EQ(values, expected);
   EXPECT_EQ(out.str(), "") << "nothing asked";
 }
@@ -103,15 +109,15 @@ TEST_F(Setup, ADriverThatIsGoneIsReplacedByOneThatServesTheDevice) {
 
 TEST_F(Setup, OnATerminalAsksEveryOptionAndAsksAgainAfterAWrongAnswer) {
   const std::string answers =
-      "none\n"          // pointing device
-      "X\nn\n"          // sound device: X is not offered; N is no sound
-      "\n"              // its driver: the one found
-      "9\n0\n8\n"       // cars: 9 and 0 are out of range
-      "7\n5\n"          // acknowledgement
-      "\n"              // scroll margin kept
-      "off\n"           // clock
-      "v\n"             // speed: very slow
-      "crew7\n";        // crew
+      "none\n"     // pointing device
+      "X\nn\n"     // sound device: X is not offered; N is no sound
+      "\n"         // its driver: the one found
+      "9\n0\n8\n"  // cars: 9 and 0 are out of range
+      "7\n5\n"     // acknowledgement
+      "\n"         // scroll margin kept
+      "off\n"      // clock
+      "v\n"        // speed: very slow
+      "crew7\n";   // crew
   const auto values = RunSetup(answers, true);
   EXPECT_EQ(values.at("PDEVICE"), "NONE");
   EXPECT_EQ(values.at("SDEVICE"), " NONE");
@@ -152,7 +158,7 @@ TEST(CardParameters, AreCheckedAsTheSoundRoutineSearchesThem) {
       {"a220 i5 d1", '3', "A220 I5 D1"},
       {"A220 I5", '3', nullptr},
       {"A220 I5", '2', "A220 I5"},
-      {"D1 A2D0 I5", '3', nullptr},  // a port of letters
+      {"D1 A2D0 I5", '3', nullptr},                   // a port of letters
       {"P330 T6 X1234 Y1234 A220 I5", '2', nullptr},  // I beyond the letters' reach
       {"P330 T6 X1234 Y1234 A220 I5", '4', "P330 T6 X1234 Y1234 A220 I5"},
       {"A220 I5 D1 H5 P330 T6 X12 Y123", '4', nullptr},  // longer than 29

@@ -114,9 +114,9 @@ TEST_F(TitleScreen, ShowsTheBandsOnColourOneAndRevealsThemAtOnce) {
     int screen;
     int value;
   };
-  const Row rows[] = {{0, 1},   {58, 1},   {59, 0},   {109, 50 % 16}, {110, 1},   {138, 1},
-                      {139, 51 % 16}, {379, 291 % 16}, {380, 1}, {417, 1}, {418, 292 % 16},
-                      {455, 329 % 16}, {456, 1}, {479, 1}};
+  const Row rows[] = {{0, 1},          {58, 1},         {59, 0},         {109, 50 % 16}, {110, 1},
+                      {138, 1},        {139, 51 % 16},  {379, 291 % 16}, {380, 1},       {417, 1},
+                      {418, 292 % 16}, {455, 329 % 16}, {456, 1},        {479, 1}};
   for (const Row& r : rows) {
     EXPECT_EQ(platform.video.Pixel(0, r.screen), r.value) << "screen row " << r.screen;
     EXPECT_EQ(platform.video.Pixel(639, r.screen), r.value) << "screen row " << r.screen;
@@ -146,7 +146,9 @@ TEST_F(TitleScreen, StaysAMomentUnlessAKeyIsPressed) {
   EXPECT_LT(platform.Now() - again, 0.5);
 }
 
-TEST_F(TitleScreen, FailsWithoutTheFile) { EXPECT_FALSE(ShowTitle(platform)); }
+TEST_F(TitleScreen, FailsWithoutTheFile) {
+  EXPECT_FALSE(ShowTitle(platform));
+}
 
 }  // namespace
 }  // namespace morvant
