@@ -8,5 +8,7 @@ struct Game;
 void SaveAssignment(Game& g);
 // Leaves restoreRequested set when the player chose a file.
 void PickSavedFile(Game& g);
+// Reads the chosen file (savFileName) into the saved items of the state.
+void ReadSavedFile(Game& g);
 
 }  // namespace morvant

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,10 +24,19 @@ class TestHost : public platform::Host {
     events_.pop_front();
     return true;
   }
+  // A read found nothing: time moves on and the next staged step (if any) happens.
   void Idle(double seconds) override {
     ++idleCount;
     now_ += seconds;
+    if (!steps_.empty()) {
+      auto step = std::move(steps_.front());
+      steps_.pop_front();
+      step();
+    }
   }
+  // Stages input for a later idle point, one step per idle, as a player would act
+  // while the program waits.
+  void AtIdle(std::function<void()> step) { steps_.push_back(std::move(step)); }
   void Sleep(double seconds) override { now_ += seconds; }
   bool OpenScreen() override { return screenAvailable; }
   void CloseScreen() override {}
@@ -70,6 +80,7 @@ class TestHost : public platform::Host {
  private:
   double now_ = 0;
   std::deque<platform::HostEvent> events_;
+  std::deque<std::function<void()>> steps_;
 };
 
 // A game on the test backend, in the graphics mode with the game's palette, as after
