@@ -61,15 +61,19 @@ std::optional<std::string> SettingsMarker(platform::Platform& p) {
   return marker;
 }
 
+// Sets the mode and reads it back, as the check for a VGA did.
+bool SetGraphicsMode(platform::Platform& p) {
+  return p.SetMode(platform::kModeGraphics) && p.Mode() == platform::kModeGraphics;
+}
+
 // A child that ran leaves the text mode behind; the title always comes in graphics.
 bool EnterGraphics(platform::Platform& p) {
-  if (p.Mode() == platform::kModeGraphics) return true;
-  return p.SetMode(platform::kModeGraphics) && p.Mode() == platform::kModeGraphics;
+  return p.Mode() == platform::kModeGraphics || SetGraphicsMode(p);
 }
 
 int Run(platform::Platform& p, const FrontEnd& fe) {
   // The DOS of this machine is always 3 or later: there is no version to refuse.
-  if (!EnterGraphics(p)) return End(p, fe, kNoGraphics);
+  if (!SetGraphicsMode(p)) return End(p, fe, kNoGraphics);
   p.console.Write(fe.banner);
   if (fe.asksToContinue) {
     p.console.Write(InstallerNote());
