@@ -54,15 +54,13 @@ const SoundDevice& DeviceOf(const RunOptions& o) {
   return d ? *d : SoundDevices().front();
 }
 
-std::string_view Signature(const RunOptions& o) {
-  return DeviceOf(o).signature;
+void SayChoice(Dialogue& d, char answer, std::string_view label) {
+  d.Say("  " + std::string(1, answer) + "  " + std::string(label) + "\n");
 }
 
-void AskSound(Dialogue& d, RunOptions& o) {
+void AskDevice(Dialogue& d, RunOptions& o) {
   d.Say("Sound devices:\n");
-  for (const SoundDevice& dev : SoundDevices()) {
-    d.Say("  " + std::string(1, dev.answer) + "  " + std::string(dev.label) + "\n");
-  }
+  for (const SoundDevice& dev : SoundDevices()) SayChoice(d, dev.answer, dev.label);
   const Check device = [](std::string_view a) -> std::optional<std::string> {
     const SoundDevice* dev = DeviceForAnswer(a);
     if (!dev || DriversFor(dev->signature).empty()) return std::nullopt;
@@ -71,8 +69,10 @@ void AskSound(Dialogue& d, RunOptions& o) {
   o.soundDevice = d.Ask("Sound device", o.soundDevice, std::string(1, DeviceOf(o).answer), device,
                         "one of the letters or digits above whose driver file is installed");
   SettleSound(o);
+}
 
-  const std::string signature(Signature(o));
+void AskDriver(Dialogue& d, RunOptions& o) {
+  const std::string signature(DeviceOf(o).signature);
   const Check driver = [signature](std::string_view a) -> std::optional<std::string> {
     const std::string name(a);
     if (!DriverServes(name, signature)) return std::nullopt;
@@ -80,23 +80,31 @@ void AskSound(Dialogue& d, RunOptions& o) {
   };
   o.driverPath = d.Ask("Sound driver file", o.driverPath, o.driverPath, driver,
                        "the name of a driver file for this device in this directory");
+}
 
+std::string_view CardHint(char device) {
+  switch (device) {
+    case '2':
+      return "port and interrupt, such as A220 I5";
+    case '3':
+      return "port, interrupt and DMA channel, such as A220 I5 D1";
+    default:
+      return "items such as A220 I5 D1 H5 P330 T6, at most 29 characters";
+  }
+}
+
+void AskCardParameters(Dialogue& d, RunOptions& o) {
   const SoundDevice& dev = DeviceOf(o);
   if (!dev.usesCard) return;
   const char code = dev.value[0];
   const Check card = [code](std::string_view a) { return CheckCardParameters(a, code); };
-  o.cardParameters = d.Ask("Sound card parameters", o.cardParameters, o.cardParameters, card,
-                           code == '4'   ? "items such as A220 I5 D1 H5 P330 T6, at most 29 "
-                                           "characters"
-                           : code == '2' ? "port and interrupt, such as A220 I5"
-                                         : "port, interrupt and DMA channel, such as A220 I5 D1");
+  o.cardParameters =
+      d.Ask("Sound card parameters", o.cardParameters, o.cardParameters, card, CardHint(code));
 }
 
 void AskSpeed(Dialogue& d, RunOptions& o) {
   d.Say("Speeds:\n");
-  for (const SpeedChoice& c : kSpeeds) {
-    d.Say("  " + std::string(1, c.answer) + "  " + std::string(c.label) + "\n");
-  }
+  for (const SpeedChoice& c : kSpeeds) SayChoice(d, c.answer, c.label);
   o.speed = d.Ask("Speed", o.speed, ShownSpeed(o.speed), SpeedForAnswer, "F, N, S or V");
 }
 
@@ -154,7 +162,9 @@ void AskRunOptions(Dialogue& d, RunOptions& o) {
   d.Say("MORVANT run options. Press Enter to keep the value in brackets.\n\n");
   o.pointingDevice = d.Ask("Pointing device, MOUSE or NONE", o.pointingDevice, o.pointingDevice,
                            CheckPointingDevice, "MOUSE or NONE");
-  AskSound(d, o);
+  AskDevice(d, o);
+  AskDriver(d, o);
+  AskCardParameters(d, o);
   o.maxCars = d.Ask("Most cars in an assignment, 1 to 8", o.maxCars, o.maxCars, CheckMaxCars,
                     "a number from 1 to 8");
   o.ackMode = d.Ask("Acknowledging messages: KEY (press A), NONE, or 1 to 5 seconds", o.ackMode,
