@@ -22,6 +22,7 @@ class Installer : public ::testing::Test {
     ScratchDir::Write("MORVANT.INI", "IPATH=NONE\r\n");
     ScratchDir::Write("MORVANT.HDR", std::string("\xD9\0\xD9\0\xD9\0\xD9\0", 8));
     platform::SetChildStarter([this](const std::string& name) {
+      if (started.empty()) keysLeft = platform.Inkey();
       started.push_back(name);
       return platform::ChildResult{true, name == "MORVANT.SUP" ? 20 : 0};
     });
@@ -31,6 +32,7 @@ class Installer : public ::testing::Test {
   testing::TestHost host;
   platform::Platform platform;
   std::vector<std::string> started;
+  std::string keysLeft;  // unread when the first child started
 };
 
 TEST_F(Installer, QuitsAtOnceOnQWithTheScreenLeftAsItIs) {
@@ -53,6 +55,7 @@ TEST_F(Installer, WaitsThroughOtherKeysThenContinuesWithSetup) {
   host.Key('C');
   EXPECT_EQ(InstallerMain(platform), 0);
   EXPECT_EQ(started, (std::vector<std::string>{"MORVANT.SUP", "MORVANT.OVL"}));
+  EXPECT_EQ(keysLeft, "") << "every key up to C was read at the prompt";
   // The final message follows the box alone, without the installer's heading.
   EXPECT_EQ(host.text.find("Installation program for"), std::string::npos) << host.text;
   EXPECT_NE(host.text.find("We hope you enjoyed the Halvorn!"), std::string::npos) << host.text;
