@@ -72,8 +72,8 @@ class GameDirectory {
 
  private:
   void StandIn(const std::string& name, int code) {
-    std::ofstream(dir_ / name) << "#!/bin/sh\necho " << name << " >> children.log\nexit "
-                               << code << "\n";
+    std::ofstream(dir_ / name) << "#!/bin/sh\necho " << name << " >> children.log\nexit " << code
+                               << "\n";
     fs::permissions(dir_ / name, fs::perms::owner_all, fs::perm_options::add);
   }
   fs::path dir_;
@@ -133,8 +133,8 @@ TEST(LauncherWindow, ShowsTheTitleSoonAndAKeyCutsItShort) {
   EXPECT_EQ(Finish(pid, 10), 0);
   EXPECT_NE(game.Output().find("We hope you enjoyed the Halvorn!"), std::string::npos)
       << game.Output();
-  std::cout << "figures: start to title on screen " << toTitle << " s, key to game "
-            << afterKey << " s\n";
+  std::cout << "figures: start to title on screen " << toTitle << " s, key to game " << afterKey
+            << " s\n";
 }
 
 TEST(InstallerWindow, WaitsForCThenRunsSetupTheTitleAndTheGame) {
