@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -28,7 +29,8 @@ namespace fs = std::filesystem;
 using desktop_test::XDriver;
 using Clock = std::chrono::steady_clock;
 
-constexpr uint32_t kTitleBackground = 0x007500;  // colour 1 of the title: 0, 29, 0
+constexpr uint32_t kTitleBackground = 0x007500;   // colour 1 of the title: 0, 29, 0
+constexpr uint32_t kSwitchListYellow = 0xFFE700;  // the game's yellow: 63, 57, 0
 
 std::string Slurp(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -51,6 +53,15 @@ class GameDirectory {
     StandIn("MORVANT.OVL", 0);
   }
   ~GameDirectory() { fs::remove_all(dir_); }
+  // The real setup program and game of the build instead of the stand-ins, and the
+  // game's data files beside them.
+  void UseRealChildren() {
+    for (const auto& entry : fs::directory_iterator(MORVANT_DIST)) {
+      const std::string name = entry.path().filename().string();
+      if (name == "MORVANT.INI" || name == "MORVANT.HDR") continue;
+      fs::copy_file(entry.path(), dir_ / name, fs::copy_options::overwrite_existing);
+    }
+  }
   std::string Children() const { return Slurp(dir_ / "children.log"); }
   std::string Output() const { return Slurp(dir_ / "out.txt"); }
 
@@ -171,6 +182,91 @@ TEST(InstallerWindow, QEndsAtOnceWithoutAMessage) {
   EXPECT_EQ(Finish(pid, 5), 0);
   EXPECT_EQ(game.Children(), "");
   EXPECT_EQ(game.Output(), "");
+}
+
+// The peak resident memory of a running process, from /proc, in KiB (0 if unknown).
+long PeakMemoryKiB(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+  }
+  return 0;
+}
+
+// The first child process of `pid` (the program it is running), if any.
+std::optional<pid_t> ChildOf(pid_t pid) {
+  std::ifstream children("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) +
+                         "/children");
+  pid_t child = 0;
+  if (children >> child) return child;
+  return std::nullopt;
+}
+
+// The name of a running process's program.
+std::string Command(pid_t pid) {
+  std::string name = Slurp("/proc/" + std::to_string(pid) + "/comm");
+  if (!name.empty() && name.back() == '\n') name.pop_back();
+  return name;
+}
+
+// The whole chain with the real setup program and the real game: the title, the
+// operating screen, the menu's QUIT and the closing message.
+TEST(GameWindow, FromTheTitleToTheOperatingScreenAndBackOutThroughTheMenu) {
+  const fs::path dist(MORVANT_DIST);
+  if (!fs::exists(dist / "MORVANT.TBL") || !fs::exists(dist / "MORVANT.OVL")) {
+    GTEST_SKIP() << "the game's layout files are not built yet";
+  }
+  XDriver x;
+  ASSERT_TRUE(x.connected());
+  GameDirectory game("IPATH=NONE\r\n");
+  game.UseRealChildren();
+  const auto start = Clock::now();
+  const pid_t pid = game.Start("MORVANT");
+  ASSERT_GT(pid, 0);
+
+  // The launcher's window shows the title; the game then opens a window of its own.
+  const auto title = x.FindWindow("MORVANT", 10.0);
+  ASSERT_TRUE(title);
+  ASSERT_TRUE(WaitForColour(x, *title, kTitleBackground, 10.0)) << "no title";
+  const double toTitle = SecondsSince(start);
+  const long launcherKiB = PeakMemoryKiB(pid);
+
+  // The launcher gives up its window before it starts the game, which opens its own.
+  std::optional<pid_t> gamePid;
+  while (SecondsSince(start) < 30 && !(gamePid && Command(*gamePid) == "MORVANT.OVL")) {
+    gamePid = ChildOf(pid);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_TRUE(gamePid) << "the game never started";
+  std::optional<Window> ops;
+  while (SecondsSince(start) < 30 && !ops) {
+    const auto w = x.FindWindow("MORVANT", 0.1);
+    int width = 0, height = 0;
+    if (w) x.Size(*w, width, height);
+    const int scale = std::max(1, width / 640);
+    // The switch list's yellow form, where the title has none.
+    if (w && x.PixelAt(*w, 250 * scale, 40 * scale) == kSwitchListYellow) ops = w;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_TRUE(ops) << "the operating screen never came";
+  const double toOperations = SecondsSince(start);
+  const long gameKiB = PeakMemoryKiB(*gamePid);
+
+  // Setup leaves the crew empty, so operations ask for it first.
+  x.Focus(*ops);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  for (KeySym k : {XK_a, XK_b, XK_Return}) x.Tap(k);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  x.Tap(XK_m);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+  x.Tap(XK_q);
+  EXPECT_EQ(Finish(pid, 20), 0);
+  EXPECT_NE(game.Output().find("We hope you enjoyed the Halvorn!"), std::string::npos)
+      << game.Output();
+  std::cout << "figures: start to title " << toTitle << " s, to the operating screen "
+            << toOperations << " s; peak memory launcher " << launcherKiB << " KiB, game "
+            << gameKiB << " KiB\n";
 }
 
 }  // namespace
