@@ -181,8 +181,8 @@ void SdlHost::TakeIn(const SDL_Event& e) {
       OnWindowEvent(e.window);
       break;
     case SDL_RENDER_DEVICE_RESET:
-      // Every texture is gone with the device; the picture is rebuilt from our copy.
-      texture_ = nullptr;
+      // The texture's contents went with the device; the picture is rebuilt from our copy.
+      if (texture_) SDL_DestroyTexture(texture_);
       if (CreateTexture()) Redraw();
       break;
     case SDL_RENDER_TARGETS_RESET:
