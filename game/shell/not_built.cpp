@@ -36,7 +36,6 @@ void NotBuiltCommand(Game& g, std::string_view routine) {
 }
 
 // Each of these goes when its module lands.
-void ReadSettings(Game& g) { NotBuilt(g, "ReadSettings"); }
 void SelectSwitch(Game& g) { NotBuiltCommand(g, "SelectSwitch"); }
 bool SwitchIsFree(Game&, int) { return false; }  // nothing can be thrown yet
 void ThrowSelectedSwitch(Game& g) { NotBuiltCommand(g, "ThrowSelectedSwitch"); }
