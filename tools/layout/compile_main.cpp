@@ -61,5 +61,9 @@ int main(int argc, char** argv) {
   for (int n = 1; n <= 3; ++n)
     ok = ok && WritePng(preview + "/MORVANT.PS" + std::to_string(n) + ".png",
                         Crop(schematic, (n - 1) * 960, 1920));
+  // Close-ups at double size, a quarter of the line each, for reading the details.
+  for (int n = 0; n < 4; ++n)
+    ok = ok && WritePng(preview + "/schematic_" + std::to_string(n + 1) + ".png",
+                        Crop(schematic, n * 960, 960), 2);
   return ok ? 0 : 1;
 }

@@ -13,7 +13,7 @@ namespace morvant::layout {
 inline int TrackLine(const TrackTables::Seg& s) { return s.y - 12; }
 
 // Picture geometry of the signal lamp and the post sign, relative to the track line.
-constexpr int kLampBelow = 15, kLampAbove = -16;
+constexpr int kLampBelow = 16, kLampAbove = -16;
 constexpr int kPostBelow = 22, kPostAbove = -22;
 
 TrackTables BuildTables(const LayoutSource& src, std::vector<std::string>& errors);

@@ -16,7 +16,7 @@ constexpr int kMaxPosts = 10;
 constexpr int kSchematicWidth = 3840;  // pixels, 480 columns of 8
 constexpr int kSchematicHeight = 200;
 constexpr int kLevelStep = 2;  // columns between neighbouring segments
-constexpr int kDiagonalRise = 7;  // lines a diagonal climbs per segment
+constexpr int kDiagonalRise = 8;  // lines a diagonal climbs per segment (the sprites' grade)
 
 // A run of consecutively numbered segments laid out from (col, line) by steps:
 // L level, U rising toward the right, F falling toward the right.

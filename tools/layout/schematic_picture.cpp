@@ -65,7 +65,9 @@ void DrawDistricts(const LayoutSource& src, Canvas& c) {
     if (d.fromCol > 0)
       for (int y = 0; y < c.height; y += 6) Fill(c, d.fromCol * 8, y, 2, 3, colour::kDistrict);
     int centre = (d.fromCol + d.toCol) * 4;
-    DrawText(c, centre - static_cast<int>(d.name.size()) * 4, 190, d.name, colour::kDistrictText);
+    int x = centre - static_cast<int>(d.name.size()) * 4;
+    Fill(c, x - 2, 189, static_cast<int>(d.name.size()) * 8 + 4, 11, colour::kBackground);
+    DrawText(c, x, 190, d.name, colour::kDistrictText);
   }
 }
 
@@ -197,8 +199,11 @@ Canvas DrawOverviewBar(const LayoutSource& src, const TrackTables& t) {
   for (const DistrictDef& d : src.districts)
     if (d.fromCol > 0)
       for (int y = 0; y < kOverviewHeight; y += 2) bar.Set(d.fromCol * 4 / 3, y, 8);
-  for (const IndustryDef& d : src.industries)
-    for (int x = d.col / 6; x <= (d.col + d.width) / 6; ++x) bar.Set(x, row(d.line + d.height / 2), 6);
+  for (const IndustryDef& d : src.industries) {
+    int x = (d.col + d.width / 2) / 6, y = row(d.line + d.height / 2);
+    bar.Set(x, y, 6);
+    bar.Set(x + 1, y, 6);
+  }
   std::vector<bool> main = MainLine(t);
   for (auto [a, b] : AllJoins(t)) {
     const auto& l = t.seg[a];
