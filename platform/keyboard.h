@@ -25,8 +25,9 @@ constexpr uint8_t kCtrlLeft = 115, kCtrlRight = 116, kAltLeft = 155, kAltRight =
 constexpr uint8_t kShiftTab = 15;
 }  // namespace key
 
-// The key for a script name: a letter or digit, Space, or one of Left Right Up Down Home
-// End PgUp PgDn Enter Esc Tab Shift+Tab Backspace Ctrl+Left Ctrl+Right Alt+Left Alt+Right.
+// The key for a script name: a letter or digit (as written), Space, or one of Left Right
+// Up Down Home End PgUp PgDn Enter Esc Tab Shift+Tab Backspace Ctrl+Left Ctrl+Right
+// Alt+Left Alt+Right (in any case).
 std::optional<KeyStroke> KeyFromName(std::string_view name);
 
 class KeyBuffer {

@@ -12,11 +12,11 @@ struct PointerShape {
 };
 
 struct MouseState {
-  bool installed = false;  // a driver answers interrupt 0x33
-  int showCount = -1;      // the pointer is drawn while this is 0
-  int x = 0, y = 0;        // screen pixels, 0..639 and 0..479
-  int buttons = 0;         // bit 0 left, bit 1 right, bit 2 middle
-  int motionX = 0, motionY = 0;  // mickeys since the last reading of the counters
+  bool installed = false;           // a driver answers interrupt 0x33
+  int showCount = -1;               // the pointer is drawn while this is 0
+  int x = 0, y = 0;                 // screen pixels, 0..639 and 0..479
+  int buttons = 0;                  // bit 0 left, bit 1 right, bit 2 middle
+  int motionX = 0, motionY = 0;     // mickeys since the last reading of the counters
   int mickeysX = 8, mickeysY = 16;  // mickeys per 8 pixels
   PointerShape shape;
   bool Visible() const { return installed && showCount >= 0; }

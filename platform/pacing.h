@@ -7,8 +7,11 @@
 
 namespace platform {
 
-constexpr double kRoundSeconds = 0.0035;   // one round of an empty counting loop
+constexpr double kRoundSeconds = 0.0035;    // one round of an empty counting loop
 constexpr double kFadeStepSeconds = 0.033;  // between two of a fade's 16 steps (~0.5 s)
 constexpr double kIdleWaitSeconds = 0.004;  // a read that finds nothing waits this long
+constexpr double kTimeReadSeconds = 0.001;  // a read of the time of day lets this pass
+constexpr double kFrameSeconds = 1.0 / 60;  // the screen is shown at most this often
+                                            // from idle reads and pauses
 
 }  // namespace platform

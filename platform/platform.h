@@ -4,6 +4,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,10 @@
 
 namespace platform {
 
-// Thrown when the player closes the window; a program's main catches it and leaves
-// through its own normal exit path.
+// Thrown by every input read (Inkey, FlushKeys, MouseState, MouseMotion) once the host
+// has reported that the player closed the window: the read that takes the report from
+// the host throws, and so does every read after it. A program's main catches it and
+// leaves through its own normal exit path.
 struct QuitRequested {};
 // Thrown by Platform::Exit; a program's main catches it and returns the code.
 struct ProgramExit {
@@ -41,35 +44,48 @@ class Platform {
 
   // Video BIOS. SetMode(0x12) opens the screen; false and the mode unchanged when no
   // display can be had. SetMode(3) closes it. Both clear the screen memory; 0x12 loads the
-  // default DAC and the standard attribute mapping with paging off and page 0.
+  // default DAC and the standard attribute mapping with paging off and page 0. Any other
+  // mode is refused (false, nothing changed).
   bool SetMode(int mode);
   int Mode() const { return video.mode; }
   void SetColourPaging(bool on) { video.colourPaging = on; }
   void SelectColourPage(int page) { video.page = page & 15; }
+  // Components are taken to their low 6 bits; entries past 255 are left out.
   void SetDacBlock(int first, const Rgb6* colours, int count);
 
-  // Keyboard: "", one character, or "\0" plus the scan code; never waits.
+  // Keyboard: "", one character, or "\0" plus the scan code; never waits. A read that
+  // finds the buffer empty is an idle point: it lets the host wait briefly for input
+  // (kIdleWaitSeconds) and still answers "".
   std::string Inkey();
+  // Empties the key buffer (a key read, not an idle point).
   void FlushKeys();
 
-  // Mouse driver (interrupt 0x33).
-  bool MouseInstalled();           // the interrupt vector leads to a driver
-  int MouseReset();                // function 0: -1 with a driver, 0 without
-  void MouseShow();                // function 1
-  void MouseHide();                // function 2
-  void MouseState(int& buttons, int& x, int& y);  // function 3
-  void MouseMotion(int& dx, int& dy);             // function 11
-  void MouseMove(int x, int y);                   // function 4
-  void MouseSetShape(const PointerShape& shape);  // function 9
-  void MouseSetSpeed(int mickeysX, int mickeysY); // function 15
+  // Mouse driver (interrupt 0x33). Without a driver (MouseReset answered 0) the other
+  // functions do nothing and read as no buttons at the last position.
+  bool MouseInstalled();  // the interrupt vector leads to a driver
+  int MouseReset();       // function 0: -1 with a driver, 0 without
+  void MouseShow();       // function 1
+  void MouseHide();       // function 2
+  // Function 3. When the host has nothing new and no key is waiting, this is an idle
+  // point: the host waits briefly, and what arrived meanwhile is read.
+  void MouseState(int& buttons, int& x, int& y);
+  void MouseMotion(int& dx, int& dy);              // function 11
+  void MouseMove(int x, int y);                    // function 4
+  void MouseSetShape(const PointerShape& shape);   // function 9
+  void MouseSetSpeed(int mickeysX, int mickeysY);  // function 15
   const platform::MouseState& mouse() const { return mouse_; }
+  // How many times function 3 has been read (the test backend holds a click's release
+  // until the program has seen the press).
+  uint64_t buttonReads() const { return buttonReads_; }
 
-  // Time. TimeOfDay is seconds since midnight as a real number.
+  // Time. TimeOfDay is seconds since midnight as a real number; reading it lets a
+  // moment pass (kTimeReadSeconds), so a loop that waits on the clock never spins.
   double TimeOfDay();
   Date Today();
   double Now() { return host_.Now(); }
 
-  // Pacing: rounds of an empty counting loop, as real (or virtual) time.
+  // Pacing: rounds of an empty counting loop, as real (or virtual) time. A pause shows
+  // the screen if it changed, and runs the clock event's ticks when they fall due.
   void Pause(double rounds) { PauseSeconds(rounds * kRoundSeconds); }
   void PauseSeconds(double seconds);
 
@@ -82,21 +98,38 @@ class Platform {
 
   // Show the screen now if anything on it changed since it was last shown.
   void Present();
-  // The screen as the player sees it (palette page applied, pointer drawn over it).
+  // The screen as the player sees it (palette page applied, pointer drawn over it):
+  // 640 x 480 pixels 0xAARRGGBB.
   void Render(uint32_t* pixels) const;
 
   [[noreturn]] void Exit(int code);
 
+  // The program's state as a JSON object in text, for the test backend's dump. The game
+  // sets it at its start; without one the state is "{}".
+  void SetStateReporter(std::function<std::string()> reporter) { reporter_ = std::move(reporter); }
+  std::string ReportState() const { return reporter_ ? reporter_() : "{}"; }
+
  private:
-  void Pump();                 // host events into the key buffer and the mouse state
-  void IdleRead();             // a read that found nothing
+  bool Pump();  // host events into the key buffer and the mouse state
+  void ThrowIfQuit() const;
+  void IdleRead();      // a read that found nothing
+  void PresentIfDue();  // Present, at most once a frame
+  void PointerTo(int x, int y);
+  bool ScreenChanged() const;
+  std::vector<uint8_t> ScreenTail() const;  // what is shown besides display memory
+  void RenderPointer(uint32_t* pixels, const uint32_t* colours) const;
+
   Host& host_;
   KeyBuffer keys_;
   platform::MouseState mouse_;
+  uint64_t buttonReads_ = 0;
   bool quit_ = false;
+  std::function<std::string()> reporter_;
   // What was last shown, to tell whether the screen changed.
   std::vector<uint8_t> shown_;
+  std::vector<uint32_t> frame_;
   bool everShown_ = false;
+  double lastPresent_ = -1;
 };
 
 }  // namespace platform

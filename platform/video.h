@@ -30,16 +30,18 @@ struct Video {
   int page = 0;               // selected colour page, 0..15
   int mode = kModeText;
 
-  int Pixel(int x, int y) const;               // colour number 0..15 at a visible pixel
-  void SetPixel(int x, int y, int colour);     // ignores pixels off the screen
-  int DacIndex(int value) const;               // which DAC entry shows pixel value `value`
-  uint32_t Rgba(int value) const;              // 0xAARRGGBB as the player sees `value`
-  void SetStandardAttributes();                // the mapping mode 0x12 sets (6 shows entry 20)
-  void SetIdentityAttributes();                // colour c shows DAC entry c (of the page)
-  void LoadDefaultDac();                       // the DAC as a mode set leaves it
+  int Pixel(int x, int y) const;            // colour number 0..15 at a visible pixel
+  void SetPixel(int x, int y, int colour);  // ignores pixels off the screen
+  int DacIndex(int value) const;            // which DAC entry shows pixel value `value`
+  uint32_t Rgba(int value) const;           // 0xAARRGGBB as the player sees `value`
+  void SetStandardAttributes();             // the mapping mode 0x12 sets (6 shows entry 20)
+  void SetIdentityAttributes();             // colour c shows DAC entry c (of the page)
+  void LoadDefaultDac();                    // the DAC as a mode set leaves it
 };
 
 // 6-bit DAC component to 8 bits, rounded: (c * 255 + 31) / 63.
-constexpr uint8_t Expand6(uint8_t c) { return static_cast<uint8_t>((c * 255 + 31) / 63); }
+constexpr uint8_t Expand6(uint8_t c) {
+  return static_cast<uint8_t>((c * 255 + 31) / 63);
+}
 
 }  // namespace platform

@@ -23,6 +23,9 @@ struct OperationsState {
   int16_t selCoupler = 0, couplerFound = 0;
   int16_t cursorX = 0, cursorY = 0;
   std::vector<int16_t> barSave;  // the overview bar under the view marker
+  // Columns within which the train may move before the view follows it.
+  int16_t followLeft = 0, followRight = 0;
+  bool leave = false;  // the player asked for the menu (M), perhaps from inside a selection
 };
 
 void to_json(nlohmann::json& j, const OperationsState& s);

@@ -1,2 +1,48 @@
-// Placeholder until the headless runner lands.
-int main() { return 2; }
+// morvant-headless: runs the game, the launcher or the installer on the test backend.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "game/devices/font.h"
+#include "game/shell/game.h"
+#include "platform/headless/runner.h"
+#include "platform/platform.h"
+
+#if MORVANT_HAVE_LAUNCHER
+#include "launcher/launcher.h"
+#endif
+
+namespace {
+
+using platform::headless::Program;
+
+Program ProgramNamed(const std::string& name) {
+  if (name == "game") return morvant::GameMain;
+#if MORVANT_HAVE_LAUNCHER
+  if (name == "launcher") return morvant::LauncherMain;
+  if (name == "install") return morvant::InstallerMain;
+#endif
+  return nullptr;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string error;
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  const auto options = platform::headless::ParseCommandLine(args, error);
+  if (!options) {
+    std::cerr << "morvant-headless: " << error << "\n"
+              << "usage: morvant-headless [--program game|launcher|install] [--dir DIR]"
+                 " [--script FILE] [--clock HH:MM:SS] [--date YYYY-MM-DD] [--no-mouse]"
+                 " [--limit SECONDS]\n";
+    return 2;
+  }
+  const Program program = ProgramNamed(options->program);
+  if (!program) {
+    std::cerr << "morvant-headless: the program \"" << options->program
+              << "\" is not built into this runner\n";
+    return 2;
+  }
+  return platform::headless::RunHeadless(*options, program, morvant::kFont, std::cout, std::cerr);
+}

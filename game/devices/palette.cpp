@@ -1,0 +1,71 @@
+#include "game/devices/palette.h"
+
+#include "game/shell/game.h"
+
+namespace morvant {
+namespace {
+
+constexpr platform::Rgb6 kColours[16] = {
+    {0, 0, 0},    {0, 29, 0},   {0, 45, 0},   {0, 63, 0},   {0, 0, 49},   {35, 35, 63},
+    {63, 34, 0},  {63, 57, 0},  {31, 0, 0},   {60, 0, 63},  {44, 41, 27}, {50, 50, 50},
+    {25, 25, 25}, {63, 38, 38}, {63, 0, 0},   {63, 63, 63}};
+
+std::array<platform::Rgb6, 256> BuildTable() {
+  std::array<platform::Rgb6, 256> t{};
+  auto darker = [](uint8_t c, int page) {
+    return static_cast<uint8_t>(c > 4 * page ? c - 4 * page : 0);
+  };
+  for (int page = 0; page < 16; ++page) {
+    for (int c = 0; c < 16; ++c) {
+      const platform::Rgb6& base = kColours[c];
+      t[16 * page + c] = {darker(base.r, page), darker(base.g, page), darker(base.b, page)};
+    }
+  }
+  return t;
+}
+
+void SelectPage(Game& g, int page) {
+  g.p.SetColourPaging(true);  // each selection sets the paging mode again
+  g.p.SelectColourPage(page);
+}
+
+void Fade(Game& g, int first, int step) {
+  SelectPage(g, first);
+  for (int page = first + step; page >= 0 && page <= 15; page += step) {
+    g.p.PauseSeconds(platform::kFadeStepSeconds);
+    SelectPage(g, page);
+  }
+  g.p.Present();
+}
+
+}  // namespace
+
+const std::array<platform::Rgb6, 256>& PaletteTable() {
+  static const std::array<platform::Rgb6, 256> table = BuildTable();
+  return table;
+}
+
+void PaletteRequest(Game& g, int16_t request) {
+  switch (request & 0xFF) {
+    case 0:
+      g.p.SetColourPaging(true);
+      g.p.SetDacBlock(0, PaletteTable().data(), 256);
+      break;
+    case 1:
+      Fade(g, 15, -1);
+      break;
+    case 2:
+      Fade(g, 0, 1);
+      break;
+    case 3:
+      SelectPage(g, 15);
+      break;
+    case 4:
+      SelectPage(g, 0);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace morvant

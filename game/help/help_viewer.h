@@ -1,0 +1,10 @@
+// The help viewer: pages through the help text.
+#pragma once
+
+namespace morvant {
+
+struct Game;
+
+void ShowHelpText(Game& g);
+
+}  // namespace morvant

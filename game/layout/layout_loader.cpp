@@ -1,0 +1,202 @@
+#include "game/layout/layout_loader.h"
+
+#include <string>
+
+#include "game/devices/palette.h"
+#include "game/devices/pictures.h"
+#include "game/devices/pointer.h"
+#include "game/devices/text.h"
+#include "game/layout/assignment.h"
+#include "game/layout/progress_dot.h"
+#include "game/layout/track_file.h"
+#include "game/services/saved_assignments.h"
+#include "game/shell/game.h"
+#include "game/shell/message_line.h"
+
+namespace morvant {
+namespace {
+
+constexpr int kYardCarCredit = 100;
+constexpr int kListRowStep = 12;
+
+std::string TwoDigits(int n) { return std::to_string(n % 100 + 100).substr(1); }
+
+void DrawPlaced(Game& g, const std::string& text, int column, int row) {
+  SharedState& s = g.s;
+  s.msgText = text + '\0';
+  s.textX = static_cast<int16_t>(column);
+  s.textY = static_cast<int16_t>(row);
+  s.textFg = 7;
+  s.textBg = 1;
+  s.textFlag = 0;
+  ShowMessage(g, 2);
+}
+
+// A fresh day on the same or a new draw: score, clock and view back to the start.
+void ResetDay(Game& g) {
+  SharedState& s = g.s;
+  if (s.msgAckMode == -1) {
+    s.dispatchSegA = 0;  // without acknowledgements the dispatcher gives no orders
+    s.dispatchSegB = 0;
+  }
+  s.lastDirection = 0;
+  s.clockMinute = 0;
+  s.clockHour = 6;
+  if (!s.restartRequested) {
+    const int n = static_cast<int>(g.p.random.Next() * 1000) + 1000;
+    s.assignmentNo = std::to_string(n).substr(1);
+  }
+  s.assignmentOver = 0;
+  s.clearMainPending = 0;
+  s.whistleDue = -1;
+  s.signalRequestPending = 0;
+  s.earnedCredits = 0;
+  s.penaltyPoints = 0;
+  s.scrollCol = 0;
+  s.pageShift = 0;
+  s.picturePage = 0;
+  s.pictureBase = 0;
+}
+
+// Lines with equal keys keep their order: each exchange starts the scan again.
+void SortSwitchList(SharedState& s) {
+  if (s.carCount == 1) return;
+  int i = 1;
+  while (i < s.carCount) {
+    const int j = i + 1;
+    if (s.listSortKey[i] > s.listSortKey[j]) {
+      std::swap(s.listSortKey[i], s.listSortKey[j]);
+      std::swap(s.listRecord[i], s.listRecord[j]);
+      std::swap(s.listVehicle[i], s.listVehicle[j]);
+      i = 1;
+    } else {
+      ++i;
+    }
+  }
+}
+
+void PlaceTrain(Game& g) {
+  SharedState& s = g.s;
+  s.creditPoints = static_cast<int16_t>((s.yardSlotNext - 1) * kYardCarCredit);
+  s.carsRemaining = s.carCount;
+  s.vehStart[kCaboose] = 66;
+  s.vehStart[kEngine] = 70;
+  s.segCoupling[68] = 1;
+  for (int v = 1; v <= kMaxVehicles; ++v) {
+    s.vehDone[v] = 0;
+    s.vehSegment[v] = s.vehStart[v];
+    if (const int seg = Seg(s, s.vehStart[v])) s.segOccupant[seg] = static_cast<int16_t>(v);
+  }
+  s.vehDest[kCaboose] = 560;
+  s.vehDest[kEngine] = 573;
+  DrawProgressDot(g);
+  SortSwitchList(s);
+}
+
+// The switch list on the frame's form: one line per car, a star on delivered ones.
+bool DrawSwitchList(Game& g) {
+  SharedState& s = g.s;
+  g.p.graphics.FilledBox(196, 34, 452, 130, 7);
+  s.textY = 37;
+  for (int k = 1; k <= 8; ++k) {
+    if (s.listRecord[k] == 0) continue;
+    const auto record = ReadMisRecord(g, s.listRecord[k]);
+    if (!record) return false;
+    DrawText(g, record->substr(0, 30) + '\0', 27, s.textY, 0, 7, 0);
+    const int v = s.listVehicle[k];
+    if (v >= 1 && v <= kMaxVehicles) {
+      if (s.vehDone[v] != 0) DrawText(g, std::string("*") + '\0', 25, s.textY, 14, 7, 0);
+      s.vehListY[v] = s.textY;
+    }
+    s.textY = static_cast<int16_t>(s.textY + kListRowStep);
+  }
+  return true;
+}
+
+bool BuildScreen(Game& g) {
+  SharedState& s = g.s;
+  DrawProgressDot(g);
+  PictureOp(g, 0, 0, 0);
+  DrawProgressDot(g);
+  PictureOp(g, 1, static_cast<int16_t>(s.pictureBase / 6 + 1), 0);
+  DrawProgressDot(g);
+  PaletteRequest(g, 2);
+  PictureOp(g, 5, 0, 0);
+  for (int slot = 0; slot <= 5; ++slot) {
+    PictureOp(g, 2, static_cast<int16_t>(s.picturePage - s.pictureBase + slot),
+              static_cast<int16_t>(slot));
+  }
+  g.p.graphics.FilledBox(0, 448, 639, 479, 1);
+  const platform::Date d = g.p.Today();
+  DrawPlaced(g, TwoDigits(d.month) + "-" + TwoDigits(d.day) + "-" + TwoDigits(d.year), 71, 107);
+  DrawPlaced(g, s.assignmentNo, 76, 59);
+  g.p.DisableClockEvent();
+  if (!DrawSwitchList(g)) {
+    s.exitCode = 12;
+    return false;
+  }
+  DrawPlaced(g, std::to_string(s.carsRemaining % 10), 78, 123);
+  return true;
+}
+
+void StartPointer(Game& g) {
+  SharedState& s = g.s;
+  s.mousePresent = 0;
+  if (s.pointingDevice == "MOUSE") {
+    int16_t request = 0, value = 0;
+    PointerRequest(g, request, value);
+    s.mousePresent = request;
+  }
+  if (s.mousePresent) {
+    int16_t x = 615, y = 390;
+    PointerRequest(g, x, y);
+    ShowPointer(g);
+  }
+}
+
+void SetClockState(SharedState& s) {
+  if (s.restartRequested) s.assignmentOver = 0;
+  if (s.assignmentOver) {
+    s.clockOn = 0;
+  } else if (!s.restoreRequested) {
+    s.clockOn = s.clockSetting == "OFF" ? 0 : -1;
+  }
+}
+
+}  // namespace
+
+void LoadLayout(Game& g) {
+  SharedState& s = g.s;
+  if (s.newRequested || s.restartRequested) {
+    s.msgText = "LOADING TRACK SCHEMATICS. PLEASE WAIT";
+    ShowMessage(g, 4);
+    for (int k = 1; k <= s.segmentCount && k <= kMaxSegments; ++k) s.segIndicator[k] = 0;
+  }
+  g.p.DisableClockEvent();
+  s.progressX = 477;
+  DrawProgressDot(g);
+  LoadTrackSchematic(g);
+  if (s.exitCode > 0) return;
+  s.consistChanged = -1;
+  if (s.restoreRequested) {
+    ReadSavedFile(g);
+    if (s.exitCode > 0) return;
+  } else {
+    ResetDay(g);
+    if (!s.restartRequested) {
+      DrawProgressDot(g);
+      DrawAssignment(g);
+      if (s.exitCode > 0) return;
+    }
+    PlaceTrain(g);
+  }
+  if (!BuildScreen(g)) return;
+  StartPointer(g);
+  SetClockState(s);
+  s.progressY = 473;
+  s.newRequested = 0;
+  s.restoreRequested = 0;
+  s.restartRequested = 0;
+}
+
+}  // namespace morvant

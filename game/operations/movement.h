@@ -1,0 +1,11 @@
+// Moving the train one segment, with the rule checks ahead of it.
+#pragma once
+
+namespace morvant {
+
+struct Game;
+
+// `direction` is dirCodeLeft or dirCodeRight.
+void MoveTrain(Game& g, int direction);
+
+}  // namespace morvant

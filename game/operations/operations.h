@@ -1,0 +1,29 @@
+// Operations: the game proper, until the player asks for the menu.
+#pragma once
+
+namespace morvant {
+
+struct Game;
+
+// Commands, as numbered by the command input (and by the button row).
+enum Command : int {
+  kCmdPageLeft = 1, kCmdStepLeft, kCmdStepRight, kCmdPageRight, kCmdSwitch, kCmdGo,
+  kCmdCoupler, kCmdDispatcher, kCmdLeft, kCmdRight, kCmdWhistle, kCmdAcknowledge, kCmdMenu
+};
+
+void RunOperations(Game& g);
+
+// Acts on the command still held in ops.cmd, without reading new input.
+void Redispatch(Game& g);
+// Waits for the acknowledgement of the message on the message line, as the settings say.
+void WaitForAck(Game& g);
+// Waits until n seconds of the time of day have passed.
+void WaitSeconds(Game& g, int n);
+// The short pause of the cursor and the other train: speedDelay squared rounds.
+void OperationsPause(Game& g);
+// Shows the selection cursor once at (cursorX, cursorY).
+void BlinkCursor(Game& g);
+// Throws away keys typed while the train moved.
+void FlushKeyboard(Game& g);
+
+}  // namespace morvant

@@ -1,0 +1,13 @@
+// The score figures on the status panel.
+#pragma once
+
+namespace morvant {
+
+struct Game;
+
+// Works out the earned credits (never below 0) and draws credits, penalties and earned
+// credits as four digits each, and the cars still to switch unless the other train's due
+// time stands in that place.
+void ShowScore(Game& g);
+
+}  // namespace morvant

@@ -1,0 +1,10 @@
+// Help from the menu: the viewer with the clock off and the pointer hidden.
+#pragma once
+
+namespace morvant {
+
+struct Game;
+
+void ShowHelp(Game& g);
+
+}  // namespace morvant

@@ -1,0 +1,95 @@
+#include "game/shell/clock_tick.h"
+
+#include <string>
+
+#include "game/devices/pointer.h"
+#include "game/devices/sound.h"
+#include "game/input/command_input.h"
+#include "game/shell/game.h"
+#include "game/shell/message_line.h"
+
+namespace morvant {
+namespace {
+
+constexpr int kAcknowledge = 12;
+
+std::string TwoDigits(int n) { return std::to_string(n + 100).substr(1); }
+
+void AdvanceMinute(Game& g) {
+  SharedState& s = g.s;
+  if (++s.clockMinute > 59) {
+    s.clockMinute = 0;
+    ++s.clockHour;
+    ++g.shell.clockHour12;
+  }
+  if (s.clockHour == 12) g.shell.clockAmPm = " PM";
+  if (s.clockHour == 13) g.shell.clockHour12 = 1;
+}
+
+// The dispatcher's order to clear the main is overdue: the other train waits another
+// half hour, the crew pays for it and must acknowledge before anything else happens.
+void WarnLate(Game& g) {
+  SharedState& s = g.s;
+  s.trainDueHour = s.clockHour;
+  s.trainDueMinute += 30;
+  if (s.trainDueMinute > 59) {
+    s.trainDueMinute -= 60;
+    ++s.trainDueHour;
+  }
+  s.msgText = s.trainName + " DELAYED " + std::to_string(30 * s.delayCount) +
+              " MINS!! ACK MSG. CALL DISPATCHER WHEN CLEAR";
+  ShowMessage(g, 1);
+  PlaySound(g, 7);
+  ++s.delayCount;
+  s.penaltyPoints += 100;
+  ShowPointer(g);
+  ShellState& sh = g.shell;
+  do {
+    GetCommand(g, sh.ackKey, sh.menuChoice, sh.ackPointerX, sh.ackPointerY);
+  } while (sh.menuChoice != kAcknowledge);
+  sh.menuChoice = 0;
+  PlaySound(g, 8);
+  ShowMessage(g, 3);
+}
+
+bool Overdue(const SharedState& s) {
+  return s.clearMainPending == -1 &&
+         60 * s.clockHour + s.clockMinute >= 60 * s.trainDueHour + s.trainDueMinute;
+}
+
+void EndDay(Game& g) {
+  SharedState& s = g.s;
+  PlaySound(g, 8);
+  s.assignmentOver = -1;
+  s.clockOn = 0;
+  s.msgText = "SORRY... THE DAY IS OVER. YOUR TIME IS UP";
+  s.penaltyPoints = s.creditPoints;  // the day's credits are cancelled
+  ShowMessage(g, 1);
+  s.clockBusy = 0;
+}
+
+}  // namespace
+
+void ClockTick(Game& g) {
+  SharedState& s = g.s;
+  if (s.assignmentOver != 0) return;
+  s.clockBusy = -1;
+  if (s.clockOn != -1) {
+    s.msgText = std::string(".STOPPED") + '\0';
+  } else {
+    AdvanceMinute(g);
+    if (Overdue(s)) WarnLate(g);
+    s.msgText = TwoDigits(g.shell.clockHour12) + ":" + TwoDigits(s.clockMinute) +
+                g.shell.clockAmPm + '\0';
+  }
+  s.textX = 71;
+  s.textY = 94;
+  s.textFg = 7;
+  s.textBg = 1;
+  s.textFlag = 0;
+  ShowMessage(g, 2);
+  if (s.clockHour < 18) return;  // clockBusy stays set on this path
+  EndDay(g);
+}
+
+}  // namespace morvant

@@ -1,0 +1,57 @@
+#include "game/shell/not_built.h"
+
+#include <cstdio>
+#include <string>
+
+#include "game/devices/sound.h"
+#include "game/help/help_viewer.h"
+#include "game/input/command_input.h"
+#include "game/layout/layout_loader.h"
+#include "game/operations/couplers.h"
+#include "game/operations/dispatcher.h"
+#include "game/operations/movement.h"
+#include "game/operations/operations.h"
+#include "game/operations/switches.h"
+#include "game/services/crew_id.h"
+#include "game/services/saved_assignments.h"
+#include "game/services/settings.h"
+#include "game/shell/game.h"
+#include "game/shell/message_line.h"
+
+namespace morvant {
+
+void NotBuilt(Game& g, std::string_view routine) {
+  std::fprintf(stderr, "MORVANT.OVL: %.*s is not built yet\n", static_cast<int>(routine.size()),
+               routine.data());
+  g.s.exitCode = 13;
+}
+
+// A command of operations that is not written yet says so on the message line and the
+// game goes on.
+void NotBuiltCommand(Game& g, std::string_view routine) {
+  std::fprintf(stderr, "MORVANT.OVL: %.*s is not built yet\n", static_cast<int>(routine.size()),
+               routine.data());
+  g.s.msgText = "THIS COMMAND IS NOT AVAILABLE YET";
+  ShowMessage(g, 4);
+}
+
+// Each of these goes when its module lands.
+void SelectSwitch(Game& g) { NotBuiltCommand(g, "SelectSwitch"); }
+bool SwitchIsFree(Game&, int) { return false; }  // nothing can be thrown yet
+void ThrowSelectedSwitch(Game& g) { NotBuiltCommand(g, "ThrowSelectedSwitch"); }
+void SelectCoupler(Game& g) { NotBuiltCommand(g, "SelectCoupler"); }
+void OperateCoupler(Game& g) { NotBuiltCommand(g, "OperateCoupler"); }
+void CallDispatcher(Game& g) { NotBuiltCommand(g, "CallDispatcher"); }
+void MoveTrain(Game& g, int) { NotBuiltCommand(g, "MoveTrain"); }
+void SaveAssignment(Game& g) { NotBuilt(g, "SaveAssignment"); }
+void PickSavedFile(Game& g) { NotBuilt(g, "PickSavedFile"); }
+void ReadSavedFile(Game& g) { NotBuilt(g, "ReadSavedFile"); }
+void ShowHelpText(Game& g) { NotBuilt(g, "ShowHelpText"); }
+// Until the sound routine lands every request is silent and answers 0, so play goes on.
+void SoundRequest(Game&, int16_t& request) { request = 0; }
+int16_t PlaySound(Game& g, int16_t number) {
+  SoundRequest(g, number);
+  return number;
+}
+
+}  // namespace morvant

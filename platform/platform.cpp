@@ -1,0 +1,311 @@
+#include "platform/platform.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace platform {
+
+Platform::Platform(Host& host) : host_(host) {
+  mouse_.shape = DefaultPointerShape();
+  mouse_.x = kScreenWidth / 2;
+  mouse_.y = kScreenHeight / 2;
+}
+
+// --- Video BIOS -------------------------------------------------------------------
+
+bool Platform::SetMode(int mode) {
+  if (mode != kModeGraphics && mode != kModeText) return false;
+  if (mode == kModeGraphics && video.mode != kModeGraphics && !host_.OpenScreen()) {
+    return false;
+  }
+  if (mode == kModeText && video.mode == kModeGraphics) host_.CloseScreen();
+  for (auto& plane : video.plane) plane.fill(0);
+  if (mode == kModeGraphics) {
+    video.LoadDefaultDac();
+    video.SetStandardAttributes();
+    video.colourPaging = false;
+    video.page = 0;
+  }
+  video.mode = mode;
+  console.Home();
+  everShown_ = false;
+  return true;
+}
+
+void Platform::SetDacBlock(int first, const Rgb6* colours, int count) {
+  for (int i = 0; i < count; ++i) {
+    const int entry = first + i;
+    if (entry < 0) continue;
+    if (entry >= static_cast<int>(video.dac.size())) break;
+    video.dac[entry] =
+        Rgb6{static_cast<uint8_t>(colours[i].r & 63), static_cast<uint8_t>(colours[i].g & 63),
+             static_cast<uint8_t>(colours[i].b & 63)};
+  }
+}
+
+// --- Input ------------------------------------------------------------------------
+
+bool Platform::Pump() {
+  bool any = false;
+  HostEvent event;
+  while (host_.PollEvent(event)) {
+    any = true;
+    switch (event.type) {
+      case HostEvent::Type::Key:
+        keys_.Push(event.key);
+        break;
+      case HostEvent::Type::PointerMove:
+        PointerTo(event.x, event.y);
+        break;
+      case HostEvent::Type::PointerButtons:
+        mouse_.buttons = event.buttons & 7;
+        break;
+      case HostEvent::Type::Quit:
+        quit_ = true;
+        break;
+    }
+  }
+  return any;
+}
+
+void Platform::ThrowIfQuit() const {
+  if (quit_) throw QuitRequested{};
+}
+
+void Platform::IdleRead() {
+  PresentIfDue();
+  host_.Idle(kIdleWaitSeconds);
+}
+
+std::string Platform::Inkey() {
+  Checkpoint();
+  Pump();
+  ThrowIfQuit();
+  if (keys_.Empty()) {
+    // What arrives during the wait is for the next read: a loop that empties the buffer
+    // ends here instead of eating keys that come after it.
+    IdleRead();
+    return {};
+  }
+  return keys_.Take();
+}
+
+void Platform::FlushKeys() {
+  Checkpoint();
+  Pump();
+  ThrowIfQuit();
+  keys_.Clear();
+}
+
+// --- Mouse driver -----------------------------------------------------------------
+
+void Platform::PointerTo(int x, int y) {
+  const int nx = std::clamp(x, 0, kScreenWidth - 1);
+  const int ny = std::clamp(y, 0, kScreenHeight - 1);
+  mouse_.motionX += (nx - mouse_.x) * mouse_.mickeysX / 8;
+  mouse_.motionY += (ny - mouse_.y) * mouse_.mickeysY / 8;
+  mouse_.x = nx;
+  mouse_.y = ny;
+}
+
+bool Platform::MouseInstalled() {
+  return host_.HasPointingDevice();
+}
+
+int Platform::MouseReset() {
+  mouse_.installed = host_.HasPointingDevice();
+  if (!mouse_.installed) return 0;
+  mouse_.showCount = -1;
+  mouse_.shape = DefaultPointerShape();
+  mouse_.mickeysX = 8;
+  mouse_.mickeysY = 16;
+  mouse_.x = kScreenWidth / 2;
+  mouse_.y = kScreenHeight / 2;
+  mouse_.motionX = mouse_.motionY = 0;
+  return -1;
+}
+
+void Platform::MouseShow() {
+  // The driver's counter never rises above 0: extra shows do not need extra hides.
+  if (mouse_.installed && mouse_.showCount < 0) ++mouse_.showCount;
+}
+
+void Platform::MouseHide() {
+  if (mouse_.installed) --mouse_.showCount;
+}
+
+void Platform::MouseState(int& buttons, int& x, int& y) {
+  Checkpoint();
+  if (!Pump() && keys_.Empty()) {
+    IdleRead();
+    Pump();
+  }
+  ThrowIfQuit();
+  ++buttonReads_;
+  buttons = mouse_.installed ? mouse_.buttons : 0;
+  x = mouse_.x;
+  y = mouse_.y;
+}
+
+void Platform::MouseMotion(int& dx, int& dy) {
+  Checkpoint();
+  Pump();
+  ThrowIfQuit();
+  dx = mouse_.installed ? mouse_.motionX : 0;
+  dy = mouse_.installed ? mouse_.motionY : 0;
+  mouse_.motionX = mouse_.motionY = 0;
+}
+
+void Platform::MouseMove(int x, int y) {
+  if (!mouse_.installed) return;
+  // A move by the program is not the player's motion: the counters stay as they are.
+  mouse_.x = std::clamp(x, 0, kScreenWidth - 1);
+  mouse_.y = std::clamp(y, 0, kScreenHeight - 1);
+}
+
+void Platform::MouseSetShape(const PointerShape& shape) {
+  if (!mouse_.installed) return;
+  mouse_.shape = shape;
+  mouse_.shape.hotX = std::clamp(shape.hotX, -16, 16);
+  mouse_.shape.hotY = std::clamp(shape.hotY, -16, 16);
+}
+
+void Platform::MouseSetSpeed(int mickeysX, int mickeysY) {
+  if (!mouse_.installed) return;
+  mouse_.mickeysX = std::max(1, mickeysX);
+  mouse_.mickeysY = std::max(1, mickeysY);
+}
+
+// --- Time -------------------------------------------------------------------------
+
+double Platform::TimeOfDay() {
+  host_.Sleep(kTimeReadSeconds);
+  Checkpoint();
+  return std::fmod(host_.StartTimeOfDay() + Now(), 86400.0);
+}
+
+Date Platform::Today() {
+  Checkpoint();
+  const double days = std::floor((host_.StartTimeOfDay() + Now()) / 86400.0);
+  return AddDays(host_.StartDate(), static_cast<int>(days));
+}
+
+void Platform::PauseSeconds(double seconds) {
+  if (seconds >= kFrameSeconds) {
+    Present();
+  } else {
+    PresentIfDue();
+  }
+  const double end = Now() + std::max(0.0, seconds);
+  for (;;) {
+    Checkpoint();
+    const double now = Now();
+    if (now >= end) return;
+    // Wake for a tick that falls due during the pause, so it runs on time.
+    double wake = end;
+    if (clockEvent.state() == ClockEvent::State::Enabled) {
+      wake = std::min(wake, std::max(clockEvent.nextDue(), now));
+    }
+    host_.Sleep(std::max(wake - now, 1e-6));
+  }
+}
+
+void Platform::RegisterClockEvent(std::function<void()> handler) {
+  clockEvent.Register(std::move(handler), Now());
+}
+
+void Platform::Checkpoint() {
+  clockEvent.Checkpoint(Now());
+}
+
+// --- Showing the screen -----------------------------------------------------------
+
+std::vector<uint8_t> Platform::ScreenTail() const {
+  std::vector<uint8_t> tail(video.attribute.begin(), video.attribute.end());
+  for (const Rgb6& c : video.dac) tail.insert(tail.end(), {c.r, c.g, c.b});
+  tail.push_back(video.colourPaging);
+  tail.push_back(static_cast<uint8_t>(video.page));
+  tail.push_back(mouse_.Visible());
+  auto put16 = [&tail](int v) {
+    tail.push_back(static_cast<uint8_t>(v));
+    tail.push_back(static_cast<uint8_t>(v >> 8));
+  };
+  put16(mouse_.x);
+  put16(mouse_.y);
+  put16(mouse_.shape.hotX);
+  put16(mouse_.shape.hotY);
+  for (uint16_t w : mouse_.shape.screenMask) put16(w);
+  for (uint16_t w : mouse_.shape.pointerMask) put16(w);
+  return tail;
+}
+
+bool Platform::ScreenChanged() const {
+  if (!everShown_) return true;
+  const uint8_t* shown = shown_.data();
+  for (const auto& plane : video.plane) {
+    if (std::memcmp(shown, plane.data(), kVisibleBytes) != 0) return true;
+    shown += kVisibleBytes;
+  }
+  const std::vector<uint8_t> tail = ScreenTail();
+  return std::memcmp(shown, tail.data(), tail.size()) != 0;
+}
+
+void Platform::Present() {
+  if (video.mode != kModeGraphics || !ScreenChanged()) return;
+  shown_.clear();
+  for (const auto& plane : video.plane) {
+    shown_.insert(shown_.end(), plane.begin(), plane.begin() + kVisibleBytes);
+  }
+  const std::vector<uint8_t> tail = ScreenTail();
+  shown_.insert(shown_.end(), tail.begin(), tail.end());
+  everShown_ = true;
+  frame_.resize(kScreenWidth * kScreenHeight);
+  Render(frame_.data());
+  host_.Present(frame_.data());
+}
+
+void Platform::PresentIfDue() {
+  const double now = Now();
+  if (lastPresent_ >= 0 && now - lastPresent_ < kFrameSeconds) return;
+  lastPresent_ = now;
+  Present();
+}
+
+void Platform::Render(uint32_t* pixels) const {
+  uint32_t colours[16];
+  for (int v = 0; v < 16; ++v) colours[v] = video.Rgba(v);
+  for (int offset = 0; offset < kVisibleBytes; ++offset) {
+    const int b = video.plane[0][offset], g = video.plane[1][offset];
+    const int r = video.plane[2][offset], i = video.plane[3][offset];
+    uint32_t* out = pixels + offset * 8;
+    for (int bit = 7; bit >= 0; --bit) {
+      const int value = ((b >> bit) & 1) | (((g >> bit) & 1) << 1) | (((r >> bit) & 1) << 2) |
+                        (((i >> bit) & 1) << 3);
+      *out++ = colours[value];
+    }
+  }
+  if (mouse_.Visible()) RenderPointer(pixels, colours);
+}
+
+void Platform::RenderPointer(uint32_t* pixels, const uint32_t* colours) const {
+  const PointerShape& shape = mouse_.shape;
+  for (int row = 0; row < 16; ++row) {
+    const int y = mouse_.y - shape.hotY + row;
+    if (y < 0 || y >= kScreenHeight) continue;
+    for (int col = 0; col < 16; ++col) {
+      const int x = mouse_.x - shape.hotX + col;
+      if (x < 0 || x >= kScreenWidth) continue;
+      const bool keep = (shape.screenMask[row] >> (15 - col)) & 1;
+      const bool flip = (shape.pointerMask[row] >> (15 - col)) & 1;
+      const int value = (keep ? video.Pixel(x, y) : 0) ^ (flip ? 15 : 0);
+      pixels[y * kScreenWidth + x] = colours[value];
+    }
+  }
+}
+
+void Platform::Exit(int code) {
+  throw ProgramExit{code};
+}
+
+}  // namespace platform

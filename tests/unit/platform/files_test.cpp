@@ -1,0 +1,100 @@
+#include "platform/files.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<uint8_t> Bytes(std::string_view s) {
+  return {s.begin(), s.end()};
+}
+
+// Each test runs in a fresh directory of its own, as the programs run in theirs.
+struct FilesTest : ::testing::Test {
+  void SetUp() override {
+    old = fs::current_path();
+    dir = fs::temp_directory_path() / ("morvant-files-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "SUB");
+    fs::current_path(dir);
+  }
+  void TearDown() override {
+    fs::current_path(old);
+    fs::remove_all(dir);
+  }
+  void Make(const std::string& name, std::string_view content) {
+    std::ofstream(name, std::ios::binary) << content;
+  }
+  fs::path old, dir;
+  Files files;
+};
+
+TEST_F(FilesTest, ExactNameFirstThenCaseInsensitive) {
+  Make("MORVANT.INI", "upper");
+  EXPECT_EQ(files.Read("morvant.ini"), Bytes("upper"));
+  Make("morvant.ini", "lower");
+  EXPECT_EQ(files.Read("morvant.ini"), Bytes("lower"));
+  EXPECT_EQ(files.Read("MORVANT.INI"), Bytes("upper"));
+  EXPECT_TRUE(files.Exists("Morvant.Ini"));
+  EXPECT_FALSE(files.Read("MISSING.DAT"));
+  EXPECT_FALSE(files.Exists("SUB"));  // directories are not files
+}
+
+TEST_F(FilesTest, RefusesEverythingButPlainNames) {
+  Make("A.SAV", "x");
+  std::ofstream(dir / "SUB" / "B.SAV") << "y";
+  for (const char* bad : {"SUB/B.SAV", "SUB\\B.SAV", "../A.SAV", ".", "..", "", "/etc/passwd"}) {
+    EXPECT_FALSE(files.Read(bad)) << bad;
+    EXPECT_FALSE(files.Exists(bad)) << bad;
+    EXPECT_FALSE(files.Write(bad, Bytes("z"))) << bad;
+  }
+  EXPECT_TRUE(files.Find("SUB/*").empty());
+  EXPECT_EQ(files.Read("A.SAV"), Bytes("x"));
+}
+
+TEST_F(FilesTest, WriteReplacesWholeAndKeepsTheOldFileWhenItFails) {
+  ASSERT_TRUE(files.Write("CREW.SAV", Bytes("first version")));
+  EXPECT_EQ(files.Read("CREW.SAV"), Bytes("first version"));
+  files.failWriteAfter = 4;
+  EXPECT_FALSE(files.Write("crew.sav", Bytes("second version")));
+  EXPECT_EQ(files.Read("CREW.SAV"), Bytes("first version"));
+  files.failWriteAfter = -1;
+  ASSERT_TRUE(files.Write("crew.sav", Bytes("third")));  // replaces CREW.SAV by its name
+  EXPECT_EQ(files.Read("CREW.SAV"), Bytes("third"));
+  // Nothing is left behind: the one file, and the directory.
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator{}), 2);
+}
+
+TEST_F(FilesTest, FindMatchesDosWildcardsCaseInsensitively) {
+  for (const char* name : {"ANN.SAV", "bob.sav", "CAROL.SAVE", "DAN.SA", "MORVANT.INI", "README"})
+    Make(name, "");
+  auto found = [&](const char* pattern) {
+    auto names = files.Find(pattern);
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  using V = std::vector<std::string>;
+  EXPECT_EQ(found("*.SAV"), (V{"ANN.SAV", "bob.sav"}));
+  EXPECT_EQ(found("???.SA?"), (V{"ANN.SAV", "bob.sav"}));  // ? wants one character
+  EXPECT_EQ(found("*.*").size(), 6u);
+  EXPECT_EQ(found("morvant.*"), (V{"MORVANT.INI"}));
+  EXPECT_TRUE(found("*.XYZ").empty());
+}
+
+TEST(FilesMatch, Wildcards) {
+  EXPECT_TRUE(Files::Matches("A*B", "AxxB"));
+  EXPECT_TRUE(Files::Matches("A*B", "ab"));
+  EXPECT_FALSE(Files::Matches("A*B", "AxxBc"));
+  EXPECT_TRUE(Files::Matches("?.?", "a.b"));
+  EXPECT_FALSE(Files::Matches("?.?", "ab.c"));
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,216 @@
+#include "platform/platform.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/unit/platform/fake_host.h"
+
+namespace platform {
+namespace {
+
+struct PlatformTest : ::testing::Test {
+  void SetUp() override { ASSERT_TRUE(p.SetMode(kModeGraphics)); }
+  std::vector<uint32_t> Rendered() const {
+    std::vector<uint32_t> pixels(kScreenWidth * kScreenHeight);
+    p.Render(pixels.data());
+    return pixels;
+  }
+  testing::FakeHost host;
+  Platform p{host};
+};
+
+TEST_F(PlatformTest, ModeSetsClearAndLoadTheStandardColours) {
+  p.video.SetPixel(5, 5, 9);
+  p.SetColourPaging(true);
+  p.SelectColourPage(7);
+  ASSERT_TRUE(p.SetMode(kModeGraphics));
+  EXPECT_EQ(p.video.Pixel(5, 5), 0);
+  EXPECT_FALSE(p.video.colourPaging);
+  EXPECT_EQ(p.video.page, 0);
+  EXPECT_EQ(p.video.attribute[6], 0x14);
+  EXPECT_EQ(p.video.dac[0x14], (Rgb6{42, 21, 0}));  // brown
+  ASSERT_TRUE(p.SetMode(kModeText));
+  EXPECT_EQ(host.closes, 1);
+  EXPECT_EQ(p.Mode(), kModeText);
+  EXPECT_FALSE(p.SetMode(0x13));
+  host.screenAvailable = false;
+  EXPECT_FALSE(p.SetMode(kModeGraphics));
+  EXPECT_EQ(p.Mode(), kModeText);
+}
+
+TEST_F(PlatformTest, RenderGoesThroughAttributesAndThePage) {
+  p.video.SetPixel(0, 0, 6);
+  EXPECT_EQ(Rendered()[0], p.video.Rgba(6));
+  EXPECT_EQ(Rendered()[0], 0xFFAA5500u);  // entry 20 of the default DAC
+  p.video.SetIdentityAttributes();
+  p.SetColourPaging(true);
+  p.SelectColourPage(2);
+  const Rgb6 colour{63, 0, 31};
+  p.SetDacBlock(32 + 6, &colour, 1);
+  EXPECT_EQ(Rendered()[0], 0xFFFF007Du);
+  const Rgb6 wide[3] = {{255, 64, 1}, {1, 2, 3}, {4, 5, 6}};
+  p.SetDacBlock(254, wide, 3);  // components keep their 6 bits; entry 256 does not exist
+  EXPECT_EQ(p.video.dac[254], (Rgb6{63, 0, 1}));
+  EXPECT_EQ(p.video.dac[255], (Rgb6{1, 2, 3}));
+}
+
+TEST_F(PlatformTest, PresentsOnlyWhatChanged) {
+  p.Present();
+  p.Present();
+  EXPECT_EQ(host.presents, 1);
+  p.video.SetPixel(639, 479, 1);
+  p.Present();
+  EXPECT_EQ(host.presents, 2);
+  p.SetColourPaging(true);  // a fade changes no display memory, only the page
+  p.Present();
+  p.SelectColourPage(15);
+  p.Present();
+  EXPECT_EQ(host.presents, 4);
+  p.MouseReset();
+  p.MouseShow();
+  p.Present();
+  p.MouseMove(100, 100);
+  p.Present();
+  p.Present();
+  EXPECT_EQ(host.presents, 6);
+  p.video.plane[0][kVisibleBytes] = 0xFF;  // off-screen memory is not shown
+  p.Present();
+  EXPECT_EQ(host.presents, 6);
+}
+
+TEST_F(PlatformTest, PointerIsCompositedFromItsMasksAtItsHotSpot) {
+  p.video.SetIdentityAttributes();
+  p.graphics.FilledBox(0, 0, 639, 479, 5);
+  PointerShape shape;
+  // Row 0 from the left: black (0/0), white (0/1), screen (1/0), inverted (1/1).
+  shape.screenMask[0] = 0x3FFF;
+  shape.pointerMask[0] = 0x5000;
+  for (int r = 1; r < 16; ++r) shape.screenMask[r] = 0xFFFF;
+  shape.hotX = 2;
+  shape.hotY = 1;
+  ASSERT_EQ(p.MouseReset(), -1);
+  p.MouseSetShape(shape);
+  p.MouseMove(302, 201);
+  p.MouseShow();
+  const auto pixels = Rendered();
+  const uint32_t* row = &pixels[200 * kScreenWidth + 300];
+  EXPECT_EQ(row[0], p.video.Rgba(0));
+  EXPECT_EQ(row[1], p.video.Rgba(15));
+  EXPECT_EQ(row[2], p.video.Rgba(5));
+  EXPECT_EQ(row[3], p.video.Rgba(5 ^ 15));
+  EXPECT_EQ(p.video.Pixel(300, 200), 5);  // display memory never changes
+  p.MouseHide();
+  EXPECT_EQ(Rendered()[200 * kScreenWidth + 300], p.video.Rgba(5));
+}
+
+TEST_F(PlatformTest, MouseDriverCountsShowsAndMickeys) {
+  EXPECT_TRUE(p.MouseInstalled());
+  ASSERT_EQ(p.MouseReset(), -1);
+  EXPECT_FALSE(p.mouse().Visible());
+  p.MouseShow();
+  p.MouseShow();  // the counter stops at 0
+  p.MouseHide();
+  EXPECT_FALSE(p.mouse().Visible());
+  p.MouseShow();
+  EXPECT_TRUE(p.mouse().Visible());
+
+  p.MouseSetSpeed(16, 16);
+  host.Pointer(p.mouse().x + 8, p.mouse().y - 4);
+  host.Buttons(3);
+  int buttons, x, y, dx, dy;
+  p.MouseState(buttons, x, y);
+  EXPECT_EQ(buttons, 3);
+  EXPECT_EQ(x, 328);
+  EXPECT_EQ(y, 236);
+  p.MouseMotion(dx, dy);
+  EXPECT_EQ(dx, 16);
+  EXPECT_EQ(dy, -8);
+  p.MouseMotion(dx, dy);
+  EXPECT_EQ(dx, 0);
+  host.Pointer(-50, 900);  // clamped to the screen
+  p.MouseState(buttons, x, y);
+  EXPECT_EQ(x, 0);
+  EXPECT_EQ(y, 479);
+}
+
+TEST_F(PlatformTest, NoDriverAnswersZeroAndDoesNothing) {
+  host.mouse = false;
+  EXPECT_FALSE(p.MouseInstalled());
+  EXPECT_EQ(p.MouseReset(), 0);
+  p.MouseShow();
+  EXPECT_FALSE(p.mouse().Visible());
+  host.Buttons(1);
+  int buttons, x, y;
+  p.MouseState(buttons, x, y);
+  EXPECT_EQ(buttons, 0);
+}
+
+TEST_F(PlatformTest, ReadsThatFindNothingIdleOnce) {
+  EXPECT_EQ(p.Inkey(), "");
+  EXPECT_EQ(host.idles, 1);
+  host.Key(KeyStroke{'q', 0});
+  EXPECT_EQ(p.Inkey(), "q");
+  EXPECT_EQ(host.idles, 1);
+  int buttons, x, y;
+  p.MouseState(buttons, x, y);
+  EXPECT_EQ(host.idles, 2);
+  host.Buttons(1);
+  p.MouseState(buttons, x, y);
+  EXPECT_EQ(host.idles, 2);
+  host.Key(KeyStroke{'w', 0});
+  p.FlushKeys();  // emptying the buffer is no idle point
+  EXPECT_EQ(p.Inkey(), "");
+  EXPECT_EQ(host.idles, 3);
+}
+
+TEST_F(PlatformTest, QuitMakesEveryLaterReadThrow) {
+  host.Key(KeyStroke{'a', 0});
+  HostEvent quit;
+  quit.type = HostEvent::Type::Quit;
+  host.events.push_back(quit);
+  EXPECT_THROW(p.Inkey(), QuitRequested);
+  EXPECT_THROW(p.Inkey(), QuitRequested);
+  int buttons, x, y;
+  EXPECT_THROW(p.MouseState(buttons, x, y), QuitRequested);
+}
+
+TEST_F(PlatformTest, ReadsAndPausesAreCheckpoints) {
+  int ticks = 0;
+  p.RegisterClockEvent([&] { ++ticks; });
+  p.EnableClockEvent();
+  host.now = 1.0;
+  p.Inkey();
+  EXPECT_EQ(ticks, 1);
+  host.now = 2.0;
+  p.TimeOfDay();
+  EXPECT_EQ(ticks, 2);
+  p.PauseSeconds(2.5);  // wakes for the ticks due at 3 and 4 on time
+  EXPECT_EQ(ticks, 4);
+  EXPECT_NEAR(host.now, 4.501, 1e-9);
+  p.SuspendClockEvent();
+  p.Pause(1000);
+  EXPECT_EQ(ticks, 4);
+  p.EnableClockEvent();
+  EXPECT_EQ(ticks, 5);
+}
+
+TEST_F(PlatformTest, TimeOfDayAndDateFollowTheHost) {
+  host.startTimeOfDay = 86400 - 10;
+  host.now = 4;
+  EXPECT_NEAR(p.TimeOfDay(), 86400 - 6 + kTimeReadSeconds, 1e-6);
+  EXPECT_EQ(p.Today(), (Date{2027, 3, 15}));
+  host.now = 20;
+  EXPECT_NEAR(p.TimeOfDay(), 10 + kTimeReadSeconds, 1e-6);
+  EXPECT_EQ(p.Today(), (Date{2027, 3, 16}));
+}
+
+TEST_F(PlatformTest, ExitThrowsTheCode) {
+  try {
+    p.Exit(30);
+    FAIL();
+  } catch (const ProgramExit& e) {
+    EXPECT_EQ(e.code, 30);
+  }
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,83 @@
+#include "game/shell/message_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/test_host.h"
+
+namespace morvant {
+namespace {
+
+struct CentringCase {
+  int length;
+  int pad;
+};
+
+class CentringTest : public ::testing::TestWithParam<CentringCase> {};
+
+TEST_P(CentringTest, PadsWithEqualBlanksOnBothSides) {
+  testing::TestGame tg;
+  SharedState& s = tg.g().s;
+  const std::string text(GetParam().length, 'X');
+  s.msgText = text;
+  ShowMessage(tg.g(), 4);
+  const std::string blanks(GetParam().pad, ' ');
+  EXPECT_EQ(s.msgText, blanks + text + blanks + '\0');
+  EXPECT_EQ(s.textX, 1);
+  EXPECT_EQ(s.textY, 455);
+  EXPECT_EQ(s.textBg, 1);
+  EXPECT_EQ(s.textFg, 7);
+  EXPECT_EQ(s.textFlag, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, CentringTest,
+                         ::testing::Values(CentringCase{34, 22}, CentringCase{51, 14},
+                                           CentringCase{0, 39}, CentringCase{79, 0}));
+
+TEST(ShowMessage, KindsSetTheirColoursAndTheDefaultPrompt) {
+  testing::TestGame tg;
+  SharedState& s = tg.g().s;
+  s.msgText = "ALERT";
+  ShowMessage(tg.g(), 1);
+  EXPECT_EQ(s.textFg, 15);
+  ShowMessage(tg.g(), 3);
+  EXPECT_EQ(s.textFg, 7);
+  EXPECT_EQ(s.msgText, std::string(14, ' ') +
+                           "SELECT ACTION WITH BUTTONS, KEYS OR POINTING DEVICE" +
+                           std::string(14, ' ') + '\0');
+  // The prompt is drawn double height on the message line: row 455 and 474 both carry it.
+  EXPECT_NE(tg.platform.video.Pixel(8 * 15 + 1, 455 + 18), 1);
+}
+
+TEST(ShowMessage, PositionedTextKeepsThePlaceAndDropsTheDoubleHeight) {
+  testing::TestGame tg;
+  SharedState& s = tg.g().s;
+  s.msgText = std::string("12:00 PM") + '\0';
+  s.textX = 71;
+  s.textY = 94;
+  s.textFg = 7;
+  s.textBg = 1;
+  s.textFlag = 1;
+  ShowMessage(tg.g(), 2);
+  EXPECT_EQ(s.textX, 71);
+  EXPECT_EQ(s.textY, 94);
+  EXPECT_EQ(s.textFlag, 0);
+  EXPECT_EQ(s.msgText, std::string("12:00 PM") + '\0');
+}
+
+TEST(ShowMessage, OutsideATickTheClockEventIsEnabledAfterwards) {
+  testing::TestGame tg;
+  tg.platform.DisableClockEvent();
+  tg.g().s.msgText = "HELLO";
+  ShowMessage(tg.g(), 4);
+  EXPECT_EQ(tg.platform.clockEvent.state(), platform::ClockEvent::State::Enabled);
+  // Inside a tick it is left alone.
+  tg.platform.SuspendClockEvent();
+  tg.g().s.clockBusy = -1;
+  ShowMessage(tg.g(), 4);
+  EXPECT_EQ(tg.platform.clockEvent.state(), platform::ClockEvent::State::Suspended);
+}
+
+}  // namespace
+}  // namespace morvant
