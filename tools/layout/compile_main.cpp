@@ -3,6 +3,7 @@
 // the preview images. Refuses a faulty source with the faults named.
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,9 @@
 #include "tools/layout/layout_build.h"
 #include "tools/layout/layout_source.h"
 #include "tools/layout/png_file.h"
+#ifdef MORVANT_HAVE_SPRITES
+#include "tools/layout/scene_preview.h"
+#endif
 #include "tools/layout/schematic_picture.h"
 #include "tools/layout/track_file.h"
 
@@ -65,5 +69,12 @@ int main(int argc, char** argv) {
   for (int n = 0; n < 4; ++n)
     ok = ok && WritePng(preview + "/schematic_" + std::to_string(n + 1) + ".png",
                         Crop(schematic, n * 960, 960), 2);
+#ifdef MORVANT_HAVE_SPRITES
+  // The west yard at set-up: the train on the yard main, cars on the first five places.
+  std::map<int, int> vehicles = {{66, 9}, {70, 10}, {1, 1}, {14, 2}, {5, 3}, {18, 4}, {9, 5}};
+  Canvas scene = DrawScenePreview(schematic, tables, vehicles, {68});
+  ok = ok && WritePng(preview + "/west_yard_train.png", Crop(scene, 0, 1280), 2) &&
+       WritePng(preview + "/scene.png", scene);
+#endif
   return ok ? 0 : 1;
 }
