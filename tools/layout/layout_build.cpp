@@ -14,9 +14,11 @@ class Builder {
   TrackTables Run() {
     t_.cursor = CursorImage();
     PlaceTracks();
-    LinkTracks();
-    for (const LinkDef& l : src_.links) LinkPair(l.left, l.right, l.srcLine, "link");
+    // A switch's home position decides the links at its points; link lines may not
+    // contradict it, and a track simply runs on through it.
     for (const SwitchDef& s : src_.switches) BuildSwitch(s);
+    for (const LinkDef& l : src_.links) LinkPair(l.left, l.right, l.srcLine, "link");
+    LinkTracks();
     for (const SignalDef& s : src_.signals) BuildSignal(s);
     for (const PostDef& p : src_.posts) BuildPost(p);
     for (const ForeignDef& f : src_.foreign)
@@ -73,7 +75,16 @@ class Builder {
 
   void LinkTracks() {
     for (const TrackDef& tr : src_.tracks)
-      for (int n = tr.first; n < tr.last; ++n) LinkPair(n, n + 1, tr.srcLine, "track " + tr.name);
+      for (int n = tr.first; n < tr.last; ++n) {
+        if (!Exists(n) || !Exists(n + 1)) continue;
+        if (IsSwitchLink(n, true) || IsSwitchLink(n + 1, false)) continue;
+        LinkPair(n, n + 1, tr.srcLine, "track " + tr.name);
+      }
+  }
+
+  bool IsSwitchLink(int seg, bool right) const {
+    auto it = owner_.find(std::make_pair(seg, right));
+    return it != owner_.end() && it->second.rfind("switch ", 0) == 0;
   }
 
   // Sets one link field, refusing a second, different value from another statement.
