@@ -46,30 +46,20 @@ bool IsSwitchSegment(const TrackTables& t, int n) {
   return false;
 }
 
-// Within four segments of a switch's points, along the track either way the switches
-// lie: a vehicle there keeps the switch from being thrown.
-bool NearPoints(const TrackTables& t, int n) {
-  if (!Valid(t, n)) return false;
-  std::map<int, std::vector<int>> adj;
-  auto join = [&](int a, int b) {
-    if (Valid(t, a) && Valid(t, b)) adj[a].push_back(b), adj[b].push_back(a);
-  };
-  for (int s = 1; s <= t.segmentCount; ++s) join(s, t.seg[s].right);
-  for (int s = 1; s <= t.switchCount; ++s) {
-    join(t.sw[s].points, t.sw[s].routeA);
-    join(t.sw[s].points, t.sw[s].routeB);
-  }
-  std::map<int, int> dist{{n, 0}};
-  std::queue<int> q;
-  q.push(n);
-  while (!q.empty()) {
-    int a = q.front();
-    q.pop();
-    for (int s = 1; s <= t.switchCount; ++s)
-      if (t.sw[s].points == a) return true;
-    if (dist[a] == 4) continue;
-    for (int b : adj[a])
-      if (!dist.count(b)) dist[b] = dist[a] + 1, q.push(b);
+// The segments a switch's free test looks at: the points, its neighbour away from the
+// routes, and the first four segments of each route. A vehicle left there keeps the
+// switch from being thrown.
+bool InFreeZone(const TrackTables& t, int n) {
+  auto step = [&](int s, bool right) { return Valid(t, s) ? (right ? t.seg[s].right : t.seg[s].left) : 0; };
+  for (int k = 1; k <= t.switchCount; ++k) {
+    const auto& w = t.sw[k];
+    bool toRight = w.state < 45;
+    if (n == w.points || n == step(w.points, !toRight)) return true;
+    for (int r : {w.routeA, w.routeB}) {
+      int s = r;
+      for (int i = 0; i < 4 && Valid(t, s); ++i, s = step(s, toRight))
+        if (s == n) return true;
+    }
   }
   return false;
 }
@@ -233,7 +223,7 @@ void CheckRoles(const TrackTables& t, std::vector<std::string>& faults) {
   for (int n : yardPlaces)
     if (need(n, "west yard car place")) {
       if (t.seg[n].x >= 180) faults.push_back("role: yard place " + N(n) + " is not in the west district");
-      if (t.seg[n].slope != 0 || IsSwitchSegment(t, n) || NearPoints(t, n))
+      if (t.seg[n].slope != 0 || IsSwitchSegment(t, n) || InFreeZone(t, n))
         faults.push_back("role: yard place " + N(n) + " must be plain level track away from switches");
     }
   if (need(66, "caboose at set-up") && need(68, "coupler at set-up") && need(70, "engine at set-up")) {
@@ -243,9 +233,13 @@ void CheckRoles(const TrackTables& t, std::vector<std::string>& faults) {
     for (int n : path)
       if (t.seg[n].slope != 0) faults.push_back("role: set-up track segment " + N(n) + " is not level");
   }
-  need(560, "caboose home");
-  need(573, "engine home");
-  for (int n = 590; n <= 602; ++n) need(n, "east yard track");
+  // Where vehicles are left standing, no switch may be blocked by them.
+  for (int n : {560, 573})
+    if (need(n, n == 560 ? "caboose home" : "engine home") && InFreeZone(t, n))
+      faults.push_back("role: home " + N(n) + " lies where a vehicle keeps a switch from being thrown");
+  for (int n = 590; n <= 602; ++n)
+    if (need(n, "east yard track") && InFreeZone(t, n))
+      faults.push_back("role: east yard segment " + N(n) + " lies where a car keeps a switch from being thrown");
   for (int n : {172, 389})
     if (need(n, "foreign road, west end") && t.seg[n].left != 0)
       faults.push_back("role: foreign-road end " + N(n) + " must end the track to the west");
@@ -390,7 +384,7 @@ void CheckAssignments(const LayoutSource& src, const TrackTables& t,
     std::string who = "industry " + d->name + " spot " + N(spot);
     if (!Valid(t, spot)) { faults.push_back(who + " is no segment"); continue; }
     if (main[spot] || !OnSpur(t, main, spot)) faults.push_back(who + " is not on a spur");
-    if (t.seg[spot].slope != 0 || NearPoints(t, spot)) faults.push_back(who + " must be level and clear of switches");
+    if (t.seg[spot].slope != 0 || InFreeZone(t, spot)) faults.push_back(who + " must be level and clear of switches");
     for (const auto& [other, od] : spotOwner)
       if (other != spot && spotTrack[other] == spotTrack[spot] && std::abs(other - spot) < 4)
         faults.push_back(who + " is closer than 4 segments to spot " + N(other));

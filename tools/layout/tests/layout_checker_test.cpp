@@ -96,6 +96,24 @@ TEST(LayoutChecker, NamesTrackFileFaultsOfSwitchesAndLinks) {
   }
 }
 
+TEST(LayoutChecker, VehiclesLeftStandingMustNotBlockSwitches) {
+  testing::Compiled c = Compile(ShippedSource());
+  ASSERT_TRUE(c.errors.empty());
+  // A caboose track switch whose route reached to within three segments of 560 could
+  // never be thrown back once the caboose is home.
+  TrackTables t = c.files.tables;
+  t.sw[16].routeB = 561;
+  std::vector<std::string> faults;
+  CheckRoles(t, faults);
+  EXPECT_TRUE(AnyContains(faults, "home 560 lies where a vehicle keeps a switch")) << Joined(faults);
+  // A yard place on the points of a switch.
+  t = c.files.tables;
+  t.sw[1].points = 9;
+  faults.clear();
+  CheckRoles(t, faults);
+  EXPECT_TRUE(AnyContains(faults, "yard place 9 must be plain level track")) << Joined(faults);
+}
+
 TEST(LayoutChecker, DistrictSignalsMustSuitThePictureLoads) {
   // Signal 33 moved to the west end of the Calder main: an eastward train stops there
   // with the working pages still before the second picture.
