@@ -7,7 +7,8 @@ namespace morvant::layout {
 namespace {
 
 const char* CarType(int digit) {
-  static const char* kTypes[9] = {"", "BOX", "CV HOP", "GON", "FLAT", "HOPPER", "TANK", "BOX", "BOX"};
+  static const char* kTypes[9] = {"",       "BOX",  "CV HOP", "GON", "FLAT",
+                                  "HOPPER", "TANK", "BOX",    "BOX"};
   return digit >= 1 && digit <= 8 ? kTypes[digit] : "";
 }
 
@@ -20,7 +21,9 @@ MisRecord MakeRecord(const char* verb, int digit, const std::string& place, int 
   return r;
 }
 
-int Digit(char c) { return c >= '0' && c <= '9' ? c - '0' : 0; }
+int Digit(char c) {
+  return c >= '0' && c <= '9' ? c - '0' : 0;
+}
 
 // A small portable generator so that every build replays the same draws.
 struct Lcg {
@@ -50,7 +53,8 @@ std::vector<MisRecord> BuildAssignmentRecords(const LayoutSource& src,
       }
   }
   for (int k = 0; k < src.throughCars; ++k)
-    for (int car = 1; car <= 8; ++car) base.push_back(MakeRecord("XFER CAR", car, "EAST YD", 99, 0));
+    for (int car = 1; car <= 8; ++car)
+      base.push_back(MakeRecord("XFER CAR", car, "EAST YD", 99, 0));
   if (base.empty()) {
     errors.push_back(src.path + ": no car movements (no industries and no through cars)");
     return base;
@@ -59,7 +63,8 @@ std::vector<MisRecord> BuildAssignmentRecords(const LayoutSource& src,
     errors.push_back(src.path + ": " + std::to_string(base.size()) +
                      " car movements, but the game draws from the first 200 only");
   std::vector<MisRecord> out;
-  for (size_t i = 0; static_cast<int>(out.size()) < kDrawnRecords; ++i) out.push_back(base[i % base.size()]);
+  for (size_t i = 0; static_cast<int>(out.size()) < kDrawnRecords; ++i)
+    out.push_back(base[i % base.size()]);
   return out;
 }
 
@@ -82,9 +87,15 @@ std::vector<MisRecord> SplitRecords(const std::string& bytes, std::vector<std::s
   return out;
 }
 
-char RecordCode(const MisRecord& r) { return r[0]; }
-int RecordVehicle(const MisRecord& r) { return Digit(r[9]); }
-int RecordSortKey(const MisRecord& r) { return Digit(r[27]) * 10 + Digit(r[29]); }
+char RecordCode(const MisRecord& r) {
+  return r[0];
+}
+int RecordVehicle(const MisRecord& r) {
+  return Digit(r[9]);
+}
+int RecordSortKey(const MisRecord& r) {
+  return Digit(r[27]) * 10 + Digit(r[29]);
+}
 int RecordSegment(const MisRecord& r) {
   return Digit(r[31]) * 100 + Digit(r[32]) * 10 + Digit(r[33]);
 }
@@ -129,15 +140,24 @@ DrawResult SimulateDraw(const std::vector<MisRecord>& records, int maxCars, uint
         vehStart[v] = 0;
         vehDest[v] = 0;
       };
-      if (code != 'P' && yardSlotNext > yardLimit) { reject(); continue; }
-      if (code != 'S' && returnCount > returnLimit) { reject(); continue; }
+      if (code != 'P' && yardSlotNext > yardLimit) {
+        reject();
+        continue;
+      }
+      if (code != 'S' && returnCount > returnLimit) {
+        reject();
+        continue;
+      }
       if (code != 'P') {
         vehStart[v] = yardPlaces[yardSlotNext++];
       } else {
         int s = RecordSegment(rec);
         bool taken = false;
         for (int u = 1; u <= 8; ++u) taken |= vehStart[u] == s;
-        if (taken) { reject(); continue; }
+        if (taken) {
+          reject();
+          continue;
+        }
         vehStart[v] = s;
       }
       if (code != 'S') {

@@ -49,9 +49,10 @@ int main(int argc, char** argv) {
   CheckAll(src, files, faults);
   for (const std::string& f : faults) std::printf("%s\n", f.c_str());
   if (faults.empty()) {
-    std::printf("layout ok: %d segments, %d switches, %d signals, %d posts, %zu assignment records\n",
-                files.tables.segmentCount, files.tables.switchCount, files.tables.signalCount,
-                files.tables.postCount, files.records.size());
+    std::printf(
+        "layout ok: %d segments, %d switches, %d signals, %d posts, %zu assignment records\n",
+        files.tables.segmentCount, files.tables.switchCount, files.tables.signalCount,
+        files.tables.postCount, files.records.size());
     return 0;
   }
   std::printf("%zu faults\n", faults.size());

@@ -8,8 +8,7 @@ namespace {
 
 class Builder {
  public:
-  Builder(const LayoutSource& src, std::vector<std::string>& errors)
-      : src_(src), errors_(errors) {}
+  Builder(const LayoutSource& src, std::vector<std::string>& errors) : src_(src), errors_(errors) {}
 
   TrackTables Run() {
     t_.cursor = CursorImage();
@@ -22,12 +21,11 @@ class Builder {
     for (const SignalDef& s : src_.signals) BuildSignal(s);
     for (const PostDef& p : src_.posts) BuildPost(p);
     for (const ForeignDef& f : src_.foreign)
-      if (!Exists(f.seg)) Fail(f.srcLine, "foreign end " + std::to_string(f.seg) + " is no segment");
+      if (!Exists(f.seg))
+        Fail(f.srcLine, "foreign end " + std::to_string(f.seg) + " is no segment");
     t_.segmentCount = CheckNumbering("segment", kMaxSegments, [&](int n) { return Exists(n); });
-    t_.switchCount = CheckNumbering("switch", kMaxSwitches,
-                                    [&](int n) { return t_.sw[n].exists; });
-    t_.signalCount = CheckNumbering("signal", kMaxSignals,
-                                    [&](int n) { return t_.sig[n].exists; });
+    t_.switchCount = CheckNumbering("switch", kMaxSwitches, [&](int n) { return t_.sw[n].exists; });
+    t_.signalCount = CheckNumbering("signal", kMaxSignals, [&](int n) { return t_.sig[n].exists; });
     t_.postCount = CheckNumbering("post", kMaxPosts, [&](int n) { return t_.post[n].exists; });
     return t_;
   }
@@ -57,8 +55,8 @@ class Builder {
           continue;
         }
         if (t_.seg[n].exists) {
-          Fail(tr.srcLine, "segment " + std::to_string(n) + " is laid twice (track " +
-                               tr.name + " and line " + std::to_string(placedBy_[n]) + ")");
+          Fail(tr.srcLine, "segment " + std::to_string(n) + " is laid twice (track " + tr.name +
+                               " and line " + std::to_string(placedBy_[n]) + ")");
           continue;
         }
         placedBy_[n] = tr.srcLine;
@@ -94,9 +92,9 @@ class Builder {
     auto it = owner_.find(key);
     int& field = right ? t_.seg[seg].right : t_.seg[seg].left;
     if (it != owner_.end() && field != value) {
-      Fail(line, "segment " + std::to_string(seg) + (right ? " right" : " left") +
-                     " link is " + std::to_string(field) + " by " + it->second + " but " +
-                     std::to_string(value) + " by " + who);
+      Fail(line, "segment " + std::to_string(seg) + (right ? " right" : " left") + " link is " +
+                     std::to_string(field) + " by " + it->second + " but " + std::to_string(value) +
+                     " by " + who);
       return;
     }
     owner_[key] = who + " (line " + std::to_string(line) + ")";
@@ -166,14 +164,16 @@ class Builder {
       SetLink(other, true, -1, d.srcLine, who);
     }
     for (int sig : d.signal)
-      if (sig < 0 || sig > kMaxSignals) Fail(d.srcLine, who + " names signal " + std::to_string(sig));
+      if (sig < 0 || sig > kMaxSignals)
+        Fail(d.srcLine, who + " names signal " + std::to_string(sig));
   }
 
   void BuildSignal(const SignalDef& d) {
     std::string who = "signal " + std::to_string(d.n);
     if (d.n < 1 || d.n > kMaxSignals) return Fail(d.srcLine, who + " is outside 1..37");
     if (t_.sig[d.n].exists) return Fail(d.srcLine, who + " is defined twice");
-    if (!Exists(d.seg)) return Fail(d.srcLine, who + " governs missing segment " + std::to_string(d.seg));
+    if (!Exists(d.seg))
+      return Fail(d.srcLine, who + " governs missing segment " + std::to_string(d.seg));
     const auto& s = t_.seg[d.seg];
     TrackTables::Sig& g = t_.sig[d.n];
     g.exists = true;
@@ -188,7 +188,8 @@ class Builder {
     std::string who = "post " + std::to_string(d.n);
     if (d.n < 1 || d.n > kMaxPosts) return Fail(d.srcLine, who + " is outside 1..10");
     if (t_.post[d.n].exists) return Fail(d.srcLine, who + " is defined twice");
-    if (!Exists(d.seg)) return Fail(d.srcLine, who + " stands at missing segment " + std::to_string(d.seg));
+    if (!Exists(d.seg))
+      return Fail(d.srcLine, who + " stands at missing segment " + std::to_string(d.seg));
     const auto& s = t_.seg[d.seg];
     TrackTables::Post& p = t_.post[d.n];
     p.exists = true;
@@ -206,8 +207,9 @@ class Builder {
     for (int n = 1; n <= capacity; ++n)
       if (has(n)) count = n;
     for (int n = 1; n < count; ++n)
-      if (!has(n)) Fail(0, what + " " + std::to_string(n) + " is missing below " +
-                              what + " " + std::to_string(count));
+      if (!has(n))
+        Fail(0, what + " " + std::to_string(n) + " is missing below " + what + " " +
+                    std::to_string(count));
     return count;
   }
 

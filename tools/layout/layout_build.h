@@ -10,7 +10,9 @@
 namespace morvant::layout {
 
 // Where a segment's track line is drawn: its picture line (segY - 12).
-inline int TrackLine(const TrackTables::Seg& s) { return s.y - 12; }
+inline int TrackLine(const TrackTables::Seg& s) {
+  return s.y - 12;
+}
 
 // Picture geometry of the signal lamp and the post sign, relative to the track line.
 constexpr int kLampBelow = 16, kLampAbove = -16;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <map>
 #include <cstdlib>
+#include <map>
 #include <queue>
 #include <set>
 
@@ -14,7 +14,9 @@
 namespace morvant::layout {
 namespace {
 
-std::string N(int v) { return std::to_string(v); }
+std::string N(int v) {
+  return std::to_string(v);
+}
 
 bool Valid(const TrackTables& t, int n) {
   return n >= 1 && n <= t.segmentCount && t.seg[n].exists;
@@ -50,7 +52,9 @@ bool IsSwitchSegment(const TrackTables& t, int n) {
 // routes, and the first four segments of each route. A vehicle left there keeps the
 // switch from being thrown.
 bool InFreeZone(const TrackTables& t, int n) {
-  auto step = [&](int s, bool right) { return Valid(t, s) ? (right ? t.seg[s].right : t.seg[s].left) : 0; };
+  auto step = [&](int s, bool right) {
+    return Valid(t, s) ? (right ? t.seg[s].right : t.seg[s].left) : 0;
+  };
   for (int k = 1; k <= t.switchCount; ++k) {
     const auto& w = t.sw[k];
     bool toRight = w.state < 45;
@@ -80,7 +84,8 @@ bool OnSpur(const TrackTables& t, const std::vector<bool>& main, int n) {
 void CheckSwitch(const TrackTables& t, int s, std::vector<std::string>& faults) {
   const auto& w = t.sw[s];
   std::string who = "switch " + N(s);
-  if (!w.exists) return faults.push_back(who + " is missing (switches run 1.." + N(t.switchCount) + ")");
+  if (!w.exists)
+    return faults.push_back(who + " is missing (switches run 1.." + N(t.switchCount) + ")");
   for (int n : {w.points, w.routeA, w.routeB})
     if (!Valid(t, n)) return faults.push_back(who + " names missing segment " + N(n));
   if (w.stateA < 41 || w.stateA > 48 || w.stateB < 41 || w.stateB > 48 || w.stateA == w.stateB)
@@ -100,20 +105,24 @@ void CheckSwitch(const TrackTables& t, int s, std::vector<std::string>& faults) 
   int homeBack = toRight ? t.seg[home].left : t.seg[home].right;
   int otherBack = toRight ? t.seg[other].left : t.seg[other].right;
   if (pLink != home)
-    faults.push_back(who + ": the points' link is " + N(pLink) + " but the switch lines " + N(home));
+    faults.push_back(who + ": the points' link is " + N(pLink) + " but the switch lines " +
+                     N(home));
   if (homeBack != w.points)
     faults.push_back(who + ": lined route " + N(home) + " links back to " + N(homeBack) +
                      ", not to the points " + N(w.points));
   if (otherBack != -1)
-    faults.push_back(who + ": route " + N(other) + " is not lined but its link toward the points is " +
-                     N(otherBack) + ", not -1");
+    faults.push_back(who + ": route " + N(other) +
+                     " is not lined but its link toward the points is " + N(otherBack) +
+                     ", not -1");
   int homeSlope = homeA ? w.slopeA : w.slopeB;
   if (p.slope != homeSlope)
-    faults.push_back(who + ": points segment pose " + N(p.slope) + " differs from the lined route's " + N(homeSlope));
+    faults.push_back(who + ": points segment pose " + N(p.slope) +
+                     " differs from the lined route's " + N(homeSlope));
   // The straight picture lies on the points' track line.
   int straightRoute = (w.stateA % 2 == 1) ? w.routeA : w.routeB;
   if (t.seg[straightRoute].y != p.y)
-    faults.push_back(who + ": the straight picture's route " + N(straightRoute) + " does not run level");
+    faults.push_back(who + ": the straight picture's route " + N(straightRoute) +
+                     " does not run level");
   for (int k = 0; k < 3; ++k) {
     int g = w.signal[k];
     if (g == 0) continue;
@@ -146,13 +155,15 @@ void CheckTrackGraph(const TrackTables& t, std::vector<std::string>& faults) {
       continue;
     }
     if (s.x < 0 || s.x > 479) faults.push_back(who + " lies at column " + N(s.x));
-    if (s.y - 25 < 0 || s.y > 200) faults.push_back(who + ": a vehicle there would leave the picture");
+    if (s.y - 25 < 0 || s.y > 200)
+      faults.push_back(who + ": a vehicle there would leave the picture");
     if (s.slope < 0 || s.slope > 2) faults.push_back(who + " has pose " + N(s.slope));
     for (int side = 0; side < 2; ++side) {
       int link = side ? s.right : s.left;
       const char* dir = side ? "right" : "left";
       if (link == -1) {
-        if (!switchRoutes.count(n)) faults.push_back(who + ": " + dir + " link -1 but it is no switch route");
+        if (!switchRoutes.count(n))
+          faults.push_back(who + ": " + dir + " link -1 but it is no switch route");
         continue;
       }
       if (link == 0) continue;
@@ -168,7 +179,8 @@ void CheckTrackGraph(const TrackTables& t, std::vector<std::string>& faults) {
         faults.push_back(who + ": " + dir + " neighbour " + N(link) + " is not 2 columns away");
       int dy = side ? o.y - s.y : s.y - o.y;  // going right
       if (dy != 0 && std::abs(dy) != kDiagonalRise)
-        faults.push_back(who + ": " + dir + " neighbour " + N(link) + " is " + N(std::abs(dy)) + " lines away");
+        faults.push_back(who + ": " + dir + " neighbour " + N(link) + " is " + N(std::abs(dy)) +
+                         " lines away");
     }
   }
   for (int s = 1; s <= t.switchCount; ++s) CheckSwitch(t, s, faults);
@@ -187,12 +199,19 @@ void CheckTrackGraph(const TrackTables& t, std::vector<std::string>& faults) {
   for (int i = 1; i <= t.signalCount; ++i) {
     const auto& g = t.sig[i];
     std::string who = "signal " + N(i);
-    if (!g.exists) { faults.push_back(who + " is missing"); continue; }
-    if (!Valid(t, g.seg)) { faults.push_back(who + " governs missing segment " + N(g.seg)); continue; }
+    if (!g.exists) {
+      faults.push_back(who + " is missing");
+      continue;
+    }
+    if (!Valid(t, g.seg)) {
+      faults.push_back(who + " governs missing segment " + N(g.seg));
+      continue;
+    }
     if (g.aspect < 1 || g.aspect > 3) faults.push_back(who + " has aspect " + N(g.aspect));
     if (!(g.code >= 1 && g.code <= 5) && g.code != 8 && g.code != 9 && g.code != 10)
       faults.push_back(who + " has code " + N(g.code));
-    if (claims.count(g.seg)) faults.push_back(who + " shares segment " + N(g.seg) + " with " + claims[g.seg]);
+    if (claims.count(g.seg))
+      faults.push_back(who + " shares segment " + N(g.seg) + " with " + claims[g.seg]);
     claims[g.seg] = who;
     if (g.x / 8 < 0 || g.x / 8 > 479 || g.y - 2 < 0 || g.y + 3 > 200)
       faults.push_back(who + ": lamp outside the picture");
@@ -200,15 +219,22 @@ void CheckTrackGraph(const TrackTables& t, std::vector<std::string>& faults) {
   for (int i = 1; i <= t.postCount; ++i) {
     const auto& p = t.post[i];
     std::string who = "post " + N(i);
-    if (!p.exists) { faults.push_back(who + " is missing"); continue; }
-    if (!Valid(t, p.seg)) { faults.push_back(who + " stands at missing segment " + N(p.seg)); continue; }
+    if (!p.exists) {
+      faults.push_back(who + " is missing");
+      continue;
+    }
+    if (!Valid(t, p.seg)) {
+      faults.push_back(who + " stands at missing segment " + N(p.seg));
+      continue;
+    }
     if (p.kind != 1 && p.kind != 2) faults.push_back(who + " has kind " + N(p.kind));
-    if (claims.count(p.seg)) faults.push_back(who + " shares segment " + N(p.seg) + " with " + claims[p.seg]);
+    if (claims.count(p.seg))
+      faults.push_back(who + " shares segment " + N(p.seg) + " with " + claims[p.seg]);
     claims[p.seg] = who;
   }
-  if (t.cursor[0] < 1 || t.cursor[1] < 1 ||
-      2 + (t.cursor[0] + 7) / 8 * 4 * t.cursor[1] / 2 > 128)
-    faults.push_back("cursor picture " + N(t.cursor[0]) + " x " + N(t.cursor[1]) + " does not fit the preamble");
+  if (t.cursor[0] < 1 || t.cursor[1] < 1 || 2 + (t.cursor[0] + 7) / 8 * 4 * t.cursor[1] / 2 > 128)
+    faults.push_back("cursor picture " + N(t.cursor[0]) + " x " + N(t.cursor[1]) +
+                     " does not fit the preamble");
 }
 
 void CheckRoles(const TrackTables& t, std::vector<std::string>& faults) {
@@ -222,57 +248,75 @@ void CheckRoles(const TrackTables& t, std::vector<std::string>& faults) {
   const int yardPlaces[5] = {1, 14, 5, 18, 9};
   for (int n : yardPlaces)
     if (need(n, "west yard car place")) {
-      if (t.seg[n].x >= 180) faults.push_back("role: yard place " + N(n) + " is not in the west district");
+      if (t.seg[n].x >= 180)
+        faults.push_back("role: yard place " + N(n) + " is not in the west district");
       if (t.seg[n].slope != 0 || IsSwitchSegment(t, n) || InFreeZone(t, n))
-        faults.push_back("role: yard place " + N(n) + " must be plain level track away from switches");
+        faults.push_back("role: yard place " + N(n) +
+                         " must be plain level track away from switches");
     }
-  if (need(66, "caboose at set-up") && need(68, "coupler at set-up") && need(70, "engine at set-up")) {
+  if (need(66, "caboose at set-up") && need(68, "coupler at set-up") &&
+      need(70, "engine at set-up")) {
     std::vector<int> path;
     if (!Chain(t, 66, 70, &path) || path.size() != 5 || path[2] != 68)
-      faults.push_back("role: caboose 66, coupler 68 and engine 70 must follow each other eastward on one track");
+      faults.push_back(
+          "role: caboose 66, coupler 68 and engine 70 must follow each other eastward on one "
+          "track");
     for (int n : path)
-      if (t.seg[n].slope != 0) faults.push_back("role: set-up track segment " + N(n) + " is not level");
+      if (t.seg[n].slope != 0)
+        faults.push_back("role: set-up track segment " + N(n) + " is not level");
   }
   // Where vehicles are left standing, no switch may be blocked by them.
   for (int n : {560, 573})
     if (need(n, n == 560 ? "caboose home" : "engine home") && InFreeZone(t, n))
-      faults.push_back("role: home " + N(n) + " lies where a vehicle keeps a switch from being thrown");
+      faults.push_back("role: home " + N(n) +
+                       " lies where a vehicle keeps a switch from being thrown");
   for (int n = 590; n <= 602; ++n)
     if (need(n, "east yard track") && InFreeZone(t, n))
-      faults.push_back("role: east yard segment " + N(n) + " lies where a car keeps a switch from being thrown");
+      faults.push_back("role: east yard segment " + N(n) +
+                       " lies where a car keeps a switch from being thrown");
   for (int n : {172, 389})
     if (need(n, "foreign road, west end") && t.seg[n].left != 0)
       faults.push_back("role: foreign-road end " + N(n) + " must end the track to the west");
   for (int n : {574, 602})
     if (need(n, "foreign road, east end") && t.seg[n].right != 0)
       faults.push_back("role: foreign-road end " + N(n) + " must end the track to the east");
-  if (!Chain(t, 104, 317)) faults.push_back("role: right neighbours do not lead from 104 to 317 (main to be cleared)");
-  if (!Chain(t, 41, 502)) faults.push_back("role: right neighbours do not lead from 41 to 502 (main-line switches)");
+  if (!Chain(t, 104, 317))
+    faults.push_back("role: right neighbours do not lead from 104 to 317 (main to be cleared)");
+  if (!Chain(t, 41, 502))
+    faults.push_back("role: right neighbours do not lead from 41 to 502 (main-line switches)");
   for (int n : {101, 323, 502})
     if (need(n, "engine-in-front check") && !OnChain(t, 41, 502, n))
       faults.push_back("role: check segment " + N(n) + " is not on the main line");
   for (int n : {259, 272})
     if (need(n, "dispatcher segment") && !OnChain(t, 104, 317, n))
       faults.push_back("role: dispatcher segment " + N(n) + " is not on the main to be cleared");
-  if (!Chain(t, 122, 151)) faults.push_back("role: the other train's first run 122..151 is not a chain of right neighbours");
-  if (!Chain(t, 326, 356)) faults.push_back("role: the other train's second run 326..356 is not a chain of right neighbours");
+  if (!Chain(t, 122, 151))
+    faults.push_back(
+        "role: the other train's first run 122..151 is not a chain of right neighbours");
+  if (!Chain(t, 326, 356))
+    faults.push_back(
+        "role: the other train's second run 326..356 is not a chain of right neighbours");
   for (int n = 96; n <= 105; ++n) need(n, "first run's clear zone");
   for (int n : {319, 320, 321, 322, 323, 324, 325, 357, 358}) need(n, "second run's clear zone");
   auto signal = [&](int i, std::initializer_list<int> codes, const std::string& role) {
-    if (i > t.signalCount || !t.sig[i].exists) return faults.push_back("role: signal " + N(i) + " (" + role + ") is missing");
+    if (i > t.signalCount || !t.sig[i].exists)
+      return faults.push_back("role: signal " + N(i) + " (" + role + ") is missing");
     if (std::find(codes.begin(), codes.end(), t.sig[i].code) == codes.end())
       faults.push_back("role: signal " + N(i) + " (" + role + ") has code " + N(t.sig[i].code));
   };
-  for (int i : {2, 3, 16, 17}) signal(i, {3, 4}, "main-line signal that may send the other train past");
+  for (int i : {2, 3, 16, 17})
+    signal(i, {3, 4}, "main-line signal that may send the other train past");
   for (int i : {8, 33, 34, 35}) signal(i, {9, 10}, "district boundary");
   for (int i : {36, 37}) signal(i, {1, 2, 3, 4, 8}, "guard of the other train's run");
   for (int i : {8, 33})
     if (i <= t.signalCount && t.sig[i].exists && !OnChain(t, 104, 317, t.sig[i].seg))
       faults.push_back("role: signal " + N(i) + " must stand on the main between 104 and 317");
-  if (t.signalCount != kMaxSignals) faults.push_back("role: all 37 signals must be placed, found " + N(t.signalCount));
+  if (t.signalCount != kMaxSignals)
+    faults.push_back("role: all 37 signals must be placed, found " + N(t.signalCount));
 }
 
-void CheckReachability(const LayoutSource& src, const TrackTables& t, std::vector<std::string>& faults) {
+void CheckReachability(const LayoutSource& src, const TrackTables& t,
+                       std::vector<std::string>& faults) {
   if (!Valid(t, 1)) return;
   std::vector<std::vector<int>> adj(kMaxSegments + 1);
   auto join = [&](int a, int b) {
@@ -298,7 +342,8 @@ void CheckReachability(const LayoutSource& src, const TrackTables& t, std::vecto
       if (!seen[m]) seen[m] = true, q.push(m);
   }
   auto reach = [&](int n, const std::string& what) {
-    if (Valid(t, n) && !seen[n]) faults.push_back("reach: " + what + " " + N(n) + " cannot be reached from the west yard");
+    if (Valid(t, n) && !seen[n])
+      faults.push_back("reach: " + what + " " + N(n) + " cannot be reached from the west yard");
   };
   for (int n : {14, 5, 18, 9, 66, 70, 560, 573}) reach(n, "segment");
   for (int n = 590; n <= 602; ++n) reach(n, "east yard segment");
@@ -335,9 +380,12 @@ View StepTo(View v, int target) {
 
 bool AtStop(int signal, int base) {
   switch (base) {
-    case 0: return signal != 8;
-    case 6: return signal == 8 || signal == 35;
-    default: return signal != 35;
+    case 0:
+      return signal != 8;
+    case 6:
+      return signal == 8 || signal == 35;
+    default:
+      return signal != 35;
   }
 }
 
@@ -356,14 +404,15 @@ void CheckDistrictSignals(const TrackTables& t, std::vector<std::string>& faults
       View v = eastward ? StepTo({0, 0, 0, 0}, target) : StepTo({400, 18, 40, 12}, target);
       if (!AtStop(i, v.base)) continue;  // the view already loaded the next picture
       int next = eastward ? v.base + 6 : v.base - 6;
-      std::string who = "district: signal " + N(i) + " at column " + N(col) + " with margin " + N(margin);
+      std::string who =
+          "district: signal " + N(i) + " at column " + N(col) + " with margin " + N(margin);
       if (next < 0 || next > 12) {
         faults.push_back(who + " stops the train at the edge of the line");
         continue;
       }
       if (v.page < next || v.page > next + 6)
-        faults.push_back(who + ": after the district change the working pages " + N(v.page) +
-                         ".." + N(v.page + 5) + " lie outside the new picture");
+        faults.push_back(who + ": after the district change the working pages " + N(v.page) + ".." +
+                         N(v.page + 5) + " lie outside the new picture");
       if (AtStop(i, next)) faults.push_back(who + " stays at stop after the district change");
     }
   }
@@ -372,7 +421,8 @@ void CheckDistrictSignals(const TrackTables& t, std::vector<std::string>& faults
 void CheckAssignments(const LayoutSource& src, const TrackTables& t,
                       const std::vector<MisRecord>& records, std::vector<std::string>& faults) {
   if (records.size() < kDrawnRecords)
-    faults.push_back("assignment file: " + N(static_cast<int>(records.size())) + " records, fewer than 200");
+    faults.push_back("assignment file: " + N(static_cast<int>(records.size())) +
+                     " records, fewer than 200");
   std::map<int, const IndustryDef*> spotOwner;
   std::map<int, int> spotTrack;
   for (const IndustryDef& d : src.industries)
@@ -382,9 +432,13 @@ void CheckAssignments(const LayoutSource& src, const TrackTables& t,
   std::vector<bool> main = MainLine(t);
   for (const auto& [spot, d] : spotOwner) {
     std::string who = "industry " + d->name + " spot " + N(spot);
-    if (!Valid(t, spot)) { faults.push_back(who + " is no segment"); continue; }
+    if (!Valid(t, spot)) {
+      faults.push_back(who + " is no segment");
+      continue;
+    }
     if (main[spot] || !OnSpur(t, main, spot)) faults.push_back(who + " is not on a spur");
-    if (t.seg[spot].slope != 0 || InFreeZone(t, spot)) faults.push_back(who + " must be level and clear of switches");
+    if (t.seg[spot].slope != 0 || InFreeZone(t, spot))
+      faults.push_back(who + " must be level and clear of switches");
     for (const auto& [other, od] : spotOwner)
       if (other != spot && spotTrack[other] == spotTrack[spot] && std::abs(other - spot) < 4)
         faults.push_back(who + " is closer than 4 segments to spot " + N(other));
@@ -394,15 +448,19 @@ void CheckAssignments(const LayoutSource& src, const TrackTables& t,
     std::string who = "assignment record " + N(static_cast<int>(i) + 1);
     char code = RecordCode(r);
     int v = RecordVehicle(r);
-    if (code != 'P' && code != 'S' && code != 'X') faults.push_back(who + " has work code '" + std::string(1, code) + "'");
+    if (code != 'P' && code != 'S' && code != 'X')
+      faults.push_back(who + " has work code '" + std::string(1, code) + "'");
     if (v < 1 || v > 8) faults.push_back(who + " names vehicle " + N(v));
-    if (!std::isdigit(static_cast<unsigned char>(r[27])) || !std::isdigit(static_cast<unsigned char>(r[29])))
+    if (!std::isdigit(static_cast<unsigned char>(r[27])) ||
+        !std::isdigit(static_cast<unsigned char>(r[29])))
       faults.push_back(who + " has no two-digit sort key");
     if (code == 'P' || code == 'S') {
       int seg = RecordSegment(r);
       auto it = spotOwner.find(seg);
-      if (it == spotOwner.end()) faults.push_back(who + ": segment " + N(seg) + " is no industry spot");
-      else if (std::find(it->second->cars.begin(), it->second->cars.end(), v) == it->second->cars.end())
+      if (it == spotOwner.end())
+        faults.push_back(who + ": segment " + N(seg) + " is no industry spot");
+      else if (std::find(it->second->cars.begin(), it->second->cars.end(), v) ==
+               it->second->cars.end())
         faults.push_back(who + ": " + it->second->name + " takes no car " + N(v));
     }
   }
@@ -411,7 +469,8 @@ void CheckAssignments(const LayoutSource& src, const TrackTables& t,
     for (uint32_t seed = 1; seed <= 2000; ++seed) {
       DrawResult d = SimulateDraw(records, maxCars, seed * 2654435761u, 5000);
       if (d.attempts < 0) {
-        faults.push_back("assignment draw with " + N(maxCars) + " cars (seed " + N(static_cast<int>(seed)) + ") does not end within 5000 attempts");
+        faults.push_back("assignment draw with " + N(maxCars) + " cars (seed " +
+                         N(static_cast<int>(seed)) + ") does not end within 5000 attempts");
         return;
       }
     }
@@ -424,12 +483,15 @@ void CheckPictures(const CompiledFiles& files, std::vector<std::string>& faults)
       faults.push_back("picture file " + N(static_cast<int>(i) + 1) + " has " +
                        N(static_cast<int>(files.pictures[i].size())) + " bytes, not 192000");
   if (files.overviewBar.size() != size_t(kOverviewWidth) * kOverviewHeight)
-    faults.push_back("overview bar has " + N(static_cast<int>(files.overviewBar.size())) + " bytes, not 8320");
+    faults.push_back("overview bar has " + N(static_cast<int>(files.overviewBar.size())) +
+                     " bytes, not 8320");
   for (char c : files.overviewBar)
-    if (static_cast<unsigned char>(c) > 15) return faults.push_back("overview bar holds a colour above 15");
+    if (static_cast<unsigned char>(c) > 15)
+      return faults.push_back("overview bar holds a colour above 15");
 }
 
-void CheckAll(const LayoutSource& src, const CompiledFiles& files, std::vector<std::string>& faults) {
+void CheckAll(const LayoutSource& src, const CompiledFiles& files,
+              std::vector<std::string>& faults) {
   CheckTrackGraph(files.tables, faults);
   CheckRoles(files.tables, faults);
   CheckReachability(src, files.tables, faults);

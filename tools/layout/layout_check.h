@@ -31,6 +31,7 @@ void CheckAssignments(const LayoutSource& src, const TrackTables& t,
 // Sizes of the picture files and the overview bar.
 void CheckPictures(const CompiledFiles& files, std::vector<std::string>& faults);
 
-void CheckAll(const LayoutSource& src, const CompiledFiles& files, std::vector<std::string>& faults);
+void CheckAll(const LayoutSource& src, const CompiledFiles& files,
+              std::vector<std::string>& faults);
 
 }  // namespace morvant::layout

@@ -15,7 +15,7 @@ constexpr int kMaxSignals = 37;
 constexpr int kMaxPosts = 10;
 constexpr int kSchematicWidth = 3840;  // pixels, 480 columns of 8
 constexpr int kSchematicHeight = 200;
-constexpr int kLevelStep = 2;  // columns between neighbouring segments
+constexpr int kLevelStep = 2;     // columns between neighbouring segments
 constexpr int kDiagonalRise = 8;  // lines a diagonal climbs per segment (the sprites' grade)
 
 // A run of consecutively numbered segments laid out from (col, line) by steps:
@@ -52,7 +52,7 @@ struct SignalDef {
 
 struct PostDef {
   int n = 0, seg = 0, kind = 0;  // 1 leftward, 2 rightward
-  bool above = false;             // where the sign stands
+  bool above = false;            // where the sign stands
   int srcLine = 0;
 };
 
@@ -61,7 +61,7 @@ struct IndustryDef {
   std::string name;      // on the schematic
   std::string listName;  // on the switch list
   std::vector<int> spots;
-  std::vector<int> cars;  // vehicle digits it takes
+  std::vector<int> cars;                                     // vehicle digits it takes
   int col = 0, line = 0, width = 0, height = 0, colour = 0;  // building, pixels
   int srcLine = 0;
 };
@@ -108,8 +108,8 @@ struct TrackTables {
     bool exists = false;
   };
   struct Sw {
-    int hitX = 0, hitY = 0, points = 0, routeA = 0, routeB = 0, state = 0, stateA = 0,
-        stateB = 0, slopeA = 0, slopeB = 0;
+    int hitX = 0, hitY = 0, points = 0, routeA = 0, routeB = 0, state = 0, stateA = 0, stateB = 0,
+        slopeA = 0, slopeB = 0;
     std::array<int, 3> signal{};
     bool exists = false;
   };

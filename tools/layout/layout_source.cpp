@@ -180,8 +180,7 @@ class Parser {
   void Signal() {
     SignalDef s;
     s.srcLine = line_;
-    if (!Count(6) || !Int(1, s.n) || !Int(2, s.seg) || !Int(3, s.code) || !Int(4, s.aspect))
-      return;
+    if (!Count(6) || !Int(1, s.n) || !Int(2, s.seg) || !Int(3, s.code) || !Int(4, s.aspect)) return;
     if (w_[5] != "above" && w_[5] != "below") return Fail("signal side must be above or below");
     s.above = w_[5] == "above";
     src_.signals.push_back(s);

@@ -16,8 +16,14 @@ void Line(Canvas& c, int x0, int y0, int x1, int y1, int colour, int thick) {
     for (int k = 0; k < thick; ++k) c.Set(x0, y0 - k, colour);
     if (x0 == x1 && y0 == y1) break;
     int e2 = 2 * err;
-    if (e2 >= dy) { err += dy; x0 += sx; }
-    if (e2 <= dx) { err += dx; y0 += sy; }
+    if (e2 >= dy) {
+      err += dy;
+      x0 += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y0 += sy;
+    }
   }
 }
 
@@ -34,10 +40,16 @@ void Frame(Canvas& c, int x, int y, int w, int h, int colour) {
 }
 
 // Pixel of a segment's track point: the column's left edge on the track line.
-int NodeX(const TrackTables::Seg& s) { return s.x * 8; }
-int NodeY(const TrackTables::Seg& s) { return TrackLine(s); }
+int NodeX(const TrackTables::Seg& s) {
+  return s.x * 8;
+}
+int NodeY(const TrackTables::Seg& s) {
+  return TrackLine(s);
+}
 
-bool Valid(const TrackTables& t, int n) { return n >= 1 && n <= t.segmentCount && t.seg[n].exists; }
+bool Valid(const TrackTables& t, int n) {
+  return n >= 1 && n <= t.segmentCount && t.seg[n].exists;
+}
 
 // Every pair of neighbours the track can join, whichever way the switches lie.
 std::vector<std::pair<int, int>> AllJoins(const TrackTables& t) {
@@ -49,7 +61,7 @@ std::vector<std::pair<int, int>> AllJoins(const TrackTables& t) {
     for (int r : {w.routeA, w.routeB})
       if (Valid(t, r) && Valid(t, w.points))
         joins.push_back(t.seg[r].x > t.seg[w.points].x ? std::make_pair(w.points, r)
-                                                        : std::make_pair(r, w.points));
+                                                       : std::make_pair(r, w.points));
   }
   return joins;
 }
@@ -80,14 +92,16 @@ void DrawCrossings(const LayoutSource& src, Canvas& c) {
   }
 }
 
+// The building with its name inside, or above it when the name does not fit.
 void DrawIndustries(const LayoutSource& src, Canvas& c) {
   for (const IndustryDef& d : src.industries) {
     Fill(c, d.col, d.line, d.width, d.height, d.colour);
     Frame(c, d.col, d.line, d.width, d.height, colour::kText);
-    int textX = d.col + (d.width - static_cast<int>(d.name.size()) * 8) / 2;
-    int textY = d.line + (d.height - 10) / 2;
-    if (d.width < static_cast<int>(d.name.size()) * 8 + 4 || d.height < 12) textY = d.line - 11;
-    DrawText(c, textX, textY, d.name, d.width < static_cast<int>(d.name.size()) * 8 + 4 || d.height < 12 ? colour::kText : 0);
+    int textWidth = static_cast<int>(d.name.size()) * 8;
+    bool inside = d.width >= textWidth + 4 && d.height >= 12;
+    int textX = d.col + (d.width - textWidth) / 2;
+    int textY = inside ? d.line + (d.height - 10) / 2 : d.line - 11;
+    DrawText(c, textX, textY, d.name, inside ? 0 : colour::kText);
   }
 }
 
@@ -111,7 +125,8 @@ void DrawTrack(const LayoutSource& src, const TrackTables& t, Canvas& c) {
       int reach = side < 0 ? 28 : 20;  // a vehicle reaches 32 pixels left, 24 right
       Line(c, x, y, x + side * reach, y, colour, 2);
       if (IsForeign(src, n)) {
-        for (int k = reach; k < reach + 40; k += 6) Line(c, x + side * k, y, x + side * (k + 3), y, colour::kForeign, 2);
+        for (int k = reach; k < reach + 40; k += 6)
+          Line(c, x + side * k, y, x + side * (k + 3), y, colour::kForeign, 2);
       } else {
         Fill(c, x + side * reach - (side < 0 ? 2 : 0), y - 5, 3, 9, colour::kBumper);
       }
@@ -121,7 +136,9 @@ void DrawTrack(const LayoutSource& src, const TrackTables& t, Canvas& c) {
     if (!Valid(t, f.seg)) continue;
     const auto& s = t.seg[f.seg];
     int x = s.left == 0 ? NodeX(s) - 28 : NodeX(s) + 24;
-    int textX = s.left == 0 ? std::max(0, x) : std::min(c.width - 8 * static_cast<int>(f.text.size()), x - 8 * static_cast<int>(f.text.size()) + 40);
+    int textX = s.left == 0 ? std::max(0, x)
+                            : std::min(c.width - 8 * static_cast<int>(f.text.size()),
+                                       x - 8 * static_cast<int>(f.text.size()) + 40);
     DrawText(c, textX, NodeY(s) + 6, f.text, colour::kForeign);
   }
 }
@@ -150,7 +167,8 @@ void DrawPosts(const TrackTables& t, Canvas& c) {
     Fill(c, cx - 5, cy - 6, 11, 12, colour::kPostSign);
     DrawText(c, cx - 4, cy - 5, "W", 0);
     int track = Valid(t, p.seg) ? TrackLine(t.seg[p.seg]) : cy;
-    Line(c, cx, cy < track ? cy + 6 : cy - 6, cx, cy < track ? track - 4 : track + 3, colour::kPostSign, 1);
+    Line(c, cx, cy < track ? cy + 6 : cy - 6, cx, cy < track ? track - 4 : track + 3,
+         colour::kPostSign, 1);
   }
 }
 

@@ -80,7 +80,8 @@ class NumberStream {
 
  private:
   void Skip() {
-    while (pos_ < text_.size() && (text_[pos_] == ',' || std::isspace(static_cast<unsigned char>(text_[pos_]))))
+    while (pos_ < text_.size() &&
+           (text_[pos_] == ',' || std::isspace(static_cast<unsigned char>(text_[pos_]))))
       ++pos_;
   }
   const std::string& text_;
@@ -115,8 +116,8 @@ TrackTables ReadTrackFile(const std::string& text, std::vector<std::string>& err
       std::vector<int> f(fields);
       for (int& v : f)
         if (!in.Next(v)) {
-          errors.push_back(std::string("track file: the file ends inside ") + name +
-                           " record " + std::to_string(n));
+          errors.push_back(std::string("track file: the file ends inside ") + name + " record " +
+                           std::to_string(n));
           return count;
         }
       store(n, f);

@@ -51,7 +51,8 @@ TEST(AssignmentFile, ShippedRecordsMatchTheCarTypesAndEveryCarIsOffered) {
     offered.insert({RecordVehicle(r), RecordCode(r)});
     std::string text(r.data(), 30);
     // The tank car only ever goes to the oil dealer; hoppers carry the hopper name.
-    if (RecordVehicle(r) == 6 && RecordCode(r) != 'X') EXPECT_NE(text.find("CITY OIL"), std::string::npos) << text;
+    if (RecordVehicle(r) == 6 && RecordCode(r) != 'X')
+      EXPECT_NE(text.find("CITY OIL"), std::string::npos) << text;
     if (RecordVehicle(r) == 2) EXPECT_NE(text.find("CV HOP"), std::string::npos) << text;
   }
   for (int v = 1; v <= 8; ++v)
@@ -78,7 +79,8 @@ TEST(AssignmentFile, DrawAlwaysEndsQuicklyForEveryCarCount) {
 
 TEST(AssignmentFile, DrawBoundCatchesAFileThatCannotFillTheList) {
   // Only one car digit: a second car can never be found.
-  const char* text = "track spur 1-9 10 100 L9\nindustry 24 \"OIL\" \"OIL\" spots 3 cars 6 box 0 0 8 8 10\n";
+  const char* text =
+      "track spur 1-9 10 100 L9\nindustry 24 \"OIL\" \"OIL\" spots 3 cars 6 box 0 0 8 8 10\n";
   std::vector<std::string> errors;
   LayoutSource src = ParseLayoutSource(text, "t", errors);
   std::vector<MisRecord> records = BuildAssignmentRecords(src, errors);

@@ -55,9 +55,11 @@ TEST(LayoutChecker, BrokenRailwaysAreRefusedWithTheFaultNamed) {
       {"signal 8 ", "signal 8 117 9 1 below", "signal 8 shares segment 117"},
       {"switch 1 ", "switch 1 73 72 13\nswitch 1 77 76 26", "switch 1 is defined twice"},
       // Industries: spots too close together, a spot on the main line.
-      {"industry 23 ", "industry 23 \"CITY OIL\" \"CITY OIL\" spots 417 419 cars 6 box 2572 185 120 13 7",
+      {"industry 23 ",
+       "industry 23 \"CITY OIL\" \"CITY OIL\" spots 417 419 cars 6 box 2572 185 120 13 7",
        "closer than 4 segments to spot"},
-      {"industry 32 ", "industry 32 \"BRENT COAL\" \"COAL\" spots 361 310 cars 3 5 box 2712 156 160 20 12",
+      {"industry 32 ",
+       "industry 32 \"BRENT COAL\" \"COAL\" spots 361 310 cars 3 5 box 2712 156 160 20 12",
        "spot 310 is not on a spur"},
   };
   for (const Case& c : cases) {
@@ -75,12 +77,14 @@ TEST(LayoutChecker, NamesTrackFileFaultsOfSwitchesAndLinks) {
     const char* fault;
   };
   const Case cases[] = {
-      {[](TrackTables& t) { t.seg[50].right = 52; }, "segment 50: right neighbour 52 links back to 51"},
+      {[](TrackTables& t) { t.seg[50].right = 52; },
+       "segment 50: right neighbour 52 links back to 51"},
       {[](TrackTables& t) { t.seg[60].left = 700; }, "left link to missing segment 700"},
       {[](TrackTables& t) { t.seg[61].right = -1; }, "right link -1 but it is no switch route"},
       // Switch 1 claims its loaded picture lines route B while the links line route A.
       {[](TrackTables& t) { t.sw[1].state = t.sw[1].stateB; }, "switch 1: the points' link is"},
-      {[](TrackTables& t) { t.seg[t.sw[4].routeB].left = 105; }, "is not lined but its link toward the points"},
+      {[](TrackTables& t) { t.seg[t.sw[4].routeB].left = 105; },
+       "is not lined but its link toward the points"},
       {[](TrackTables& t) { t.sw[5].state = 41; }, "neither route's"},
       {[](TrackTables& t) { t.seg[t.sw[2].points].slope = 1; }, "differs from the lined route's"},
       {[](TrackTables& t) { t.sig[4].aspect = 3; }, "switch 4: signal 4 shows 3 at load"},
@@ -105,7 +109,8 @@ TEST(LayoutChecker, VehiclesLeftStandingMustNotBlockSwitches) {
   t.sw[16].routeB = 561;
   std::vector<std::string> faults;
   CheckRoles(t, faults);
-  EXPECT_TRUE(AnyContains(faults, "home 560 lies where a vehicle keeps a switch")) << Joined(faults);
+  EXPECT_TRUE(AnyContains(faults, "home 560 lies where a vehicle keeps a switch"))
+      << Joined(faults);
   // A yard place on the points of a switch.
   t = c.files.tables;
   t.sw[1].points = 9;

@@ -40,8 +40,8 @@ TEST(LayoutCompiler, LaysOutSegmentsAndDerivesSwitchRecords) {
   };
   // Switch 1: routes to the right, branch up; switch 2: routes to the left, branch up,
   // loaded lined for the loop.
-  for (Case c : {Case{1, 43, 43, 42, 0, 1, 24 + 4, 120 - 8},
-                 Case{2, 48, 45, 48, 0, 2, 52 - 3, 120 - 8}}) {
+  for (Case c :
+       {Case{1, 43, 43, 42, 0, 1, 24 + 4, 120 - 8}, Case{2, 48, 45, 48, 0, 2, 52 - 3, 120 - 8}}) {
     const auto& s = t.sw[c.sw];
     SCOPED_TRACE(c.sw);
     EXPECT_EQ(s.state, c.state);
@@ -89,7 +89,8 @@ TEST(LayoutCompiler, RefusesFaultySourcesNamingTheFault) {
        "segment 2 right link is 3 by"},
       {"track m 1-5 10 108 L5\ntrack s 6-7 14 108 L2\nswitch 1 2 3 6\n",
        "one route must run straight on and one diverge"},
-      {"track m 1-5 10 108 L5\nswitch 1 3 2 4\n", "both routes must leave the points on the same side"},
+      {"track m 1-5 10 108 L5\nswitch 1 3 2 4\n",
+       "both routes must leave the points on the same side"},
       {"track m 1-5 10 108 L5\nsignal 1 9 4 3 below\n", "signal 1 governs missing segment 9"},
       {"track m 1-5 10 108 L5\nsignal 1 3 4 3 beside\n", "signal side must be above or below"},
       {"track m 1-5 10 230 L5\n", "lies outside the picture"},
@@ -109,7 +110,9 @@ TEST(LayoutCompiler, CursorFitsThePreambleAndIsWhite) {
   ASSERT_GT(width, 0);
   ASSERT_LE(2 + rowBytes * 4 * height / 2, 128);
   // Each row holds four equal plane rows: colour 15 wherever the bracket is drawn.
-  auto byteAt = [&](int i) { return (static_cast<uint16_t>(cursor[2 + i / 2]) >> (8 * (i % 2))) & 0xFF; };
+  auto byteAt = [&](int i) {
+    return (static_cast<uint16_t>(cursor[2 + i / 2]) >> (8 * (i % 2))) & 0xFF;
+  };
   for (int r = 0; r < height; ++r)
     for (int p = 1; p < 4; ++p)
       for (int b = 0; b < rowBytes; ++b)

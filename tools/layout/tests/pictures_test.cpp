@@ -42,7 +42,8 @@ TEST(Pictures, OverviewBarShowsTheMainLineInWhite) {
   ASSERT_EQ(c.files.overviewBar.size(), size_t(kOverviewWidth) * kOverviewHeight);
   // The main line runs at picture line 108: bar row 1 + (108 - 13) * 10 / 174 = 6.
   int white = 0;
-  for (int x = 0; x < kOverviewWidth; ++x) white += c.files.overviewBar[6 * kOverviewWidth + x] == 15;
+  for (int x = 0; x < kOverviewWidth; ++x)
+    white += c.files.overviewBar[6 * kOverviewWidth + x] == 15;
   EXPECT_GT(white, 400);
 }
 
