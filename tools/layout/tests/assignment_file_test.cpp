@@ -51,12 +51,17 @@ TEST(AssignmentFile, ShippedRecordsMatchTheCarTypesAndEveryCarIsOffered) {
     offered.insert({RecordVehicle(r), RecordCode(r)});
     std::string text(r.data(), 30);
     // The tank car only ever goes to the oil dealer; hoppers carry the hopper name.
-    if (RecordVehicle(r) == 6 && RecordCode(r) != 'X')
+    if (RecordVehicle(r) == 6 && RecordCode(r) != 'X') {
       EXPECT_NE(text.find("CITY OIL"), std::string::npos) << text;
-    if (RecordVehicle(r) == 2) EXPECT_NE(text.find("CV HOP"), std::string::npos) << text;
+    }
+    if (RecordVehicle(r) == 2) {
+      EXPECT_NE(text.find("CV HOP"), std::string::npos) << text;
+    }
   }
   for (int v = 1; v <= 8; ++v)
-    for (char code : {'P', 'S', 'X'}) EXPECT_TRUE(offered.count({v, code})) << v << code;
+    for (char code : {'P', 'S', 'X'}) {
+      EXPECT_TRUE(offered.count({v, code})) << v << code;
+    }
 }
 
 TEST(AssignmentFile, DrawAlwaysEndsQuicklyForEveryCarCount) {
@@ -69,7 +74,9 @@ TEST(AssignmentFile, DrawAlwaysEndsQuicklyForEveryCarCount) {
       ASSERT_GE(d.attempts, 0) << "maxCars " << maxCars << " seed " << seed;
       ASSERT_GE(d.cars, 1);
       ASSERT_LE(d.cars, maxCars);
-      if (maxCars == 1) ASSERT_EQ(d.cars, 1);
+      if (maxCars == 1) {
+        ASSERT_EQ(d.cars, 1);
+      }
       most = std::max(most, d.attempts);
     }
     worst = std::max(worst, most);
