@@ -72,6 +72,13 @@ struct LabelDef {
   int srcLine = 0;
 };
 
+struct PlatformDef {
+  int x = 0, y = 0, width = 0, height = 0;  // pixels
+  std::string name;
+  bool nameLeft = false;  // the name before the platform instead of after it
+  int srcLine = 0;
+};
+
 struct CrossingDef {
   int x = 0;  // pixels
   std::string name;
@@ -95,6 +102,7 @@ struct LayoutSource {
   std::vector<IndustryDef> industries;
   std::vector<LabelDef> labels;
   std::vector<CrossingDef> crossings;
+  std::vector<PlatformDef> platforms;
   std::vector<DistrictDef> districts;
   int throughCars = 0;  // X records per car digit in the assignment file
 };

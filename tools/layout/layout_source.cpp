@@ -76,8 +76,8 @@ class Parser {
         {"foreign", &Parser::Foreign},   {"switch", &Parser::Switch},
         {"signal", &Parser::Signal},     {"post", &Parser::Post},
         {"industry", &Parser::Industry}, {"label", &Parser::Label},
-        {"crossing", &Parser::Crossing}, {"district", &Parser::District},
-        {"through", &Parser::Through},
+        {"crossing", &Parser::Crossing}, {"platform", &Parser::Platform},
+        {"district", &Parser::District}, {"through", &Parser::Through},
     };
     auto it = kStatements.find(w_[0]);
     if (it == kStatements.end()) return Fail("unknown statement '" + w_[0] + "'");
@@ -240,6 +240,16 @@ class Parser {
     CrossingDef c;
     c.srcLine = line_;
     if (Count(3) && Int(1, c.x) && Text(2, c.name)) src_.crossings.push_back(c);
+  }
+
+  void Platform() {
+    PlatformDef d;
+    d.srcLine = line_;
+    if (w_.size() == 7 && w_[6] != "left") return Fail("platform name side must be 'left'");
+    d.nameLeft = w_.size() == 7;
+    if (w_.size() == 7 || Count(6))
+      if (Int(1, d.x) && Int(2, d.y) && Int(3, d.width) && Int(4, d.height) && Text(5, d.name))
+        src_.platforms.push_back(d);
   }
 
   void District() {

@@ -105,6 +105,16 @@ void DrawIndustries(const LayoutSource& src, Canvas& c) {
   }
 }
 
+// A station platform beside the main line, the station's name at its end.
+void DrawPlatforms(const LayoutSource& src, Canvas& c) {
+  for (const PlatformDef& d : src.platforms) {
+    Fill(c, d.x, d.y, d.width, d.height, colour::kPlatform);
+    int width = static_cast<int>(d.name.size()) * 8;
+    DrawText(c, d.nameLeft ? d.x - 6 - width : d.x + d.width + 6, d.y + d.height / 2 - 5, d.name,
+             colour::kPlatform);
+  }
+}
+
 void DrawTrack(const LayoutSource& src, const TrackTables& t, Canvas& c) {
   std::vector<bool> main = MainLine(t);
   for (auto [a, b] : AllJoins(t)) {
@@ -202,6 +212,7 @@ Canvas DrawSchematic(const LayoutSource& src, const TrackTables& t) {
   DrawCrossings(src, c);
   DrawDistricts(src, c);
   DrawIndustries(src, c);
+  DrawPlatforms(src, c);
   DrawTrack(src, t, c);
   DrawSignals(t, c);
   DrawPosts(t, c);

@@ -23,7 +23,7 @@ struct Canvas {
 namespace colour {
 constexpr int kBackground = 0, kMain = 15, kTrack = 11, kSpur = 10, kBumper = 14, kForeign = 12,
               kDistrict = 4, kDistrictText = 5, kSignalMast = 12, kPostSign = 7, kRoad = 12,
-              kRoadEdge = 10, kText = 15;
+              kRoadEdge = 10, kText = 15, kPlatform = 13;
 }
 
 constexpr int kOverviewWidth = 640, kOverviewHeight = 13;
