@@ -265,6 +265,16 @@ void CheckRoles(const TrackTables& t, std::vector<std::string>& faults) {
       if (t.seg[n].slope != 0)
         faults.push_back("role: set-up track segment " + N(n) + " is not level");
   }
+  // The yard's switches lie far enough west of 101 that the engine can pull three cars
+  // clear of them without standing on 101 (where a move east checks the train's order).
+  std::vector<int> yardMain;
+  if (Chain(t, 41, 101, &yardMain))
+    for (size_t i = 0; i < yardMain.size(); ++i)
+      for (int s = 1; s <= t.switchCount; ++s)
+        if (t.sw[s].points == yardMain[i] && t.sw[s].state >= 45 &&
+            yardMain.size() - 1 - i < 2 + 4 * 3)
+          faults.push_back("role: yard switch " + N(s) + " at " + N(yardMain[i]) +
+                           " is too close to 101 to pull three cars clear of it");
   // Where vehicles are left standing, no switch may be blocked by them.
   for (int n : {560, 573})
     if (need(n, n == 560 ? "caboose home" : "engine home") && InFreeZone(t, n))

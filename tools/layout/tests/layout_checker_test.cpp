@@ -117,6 +117,12 @@ TEST(LayoutChecker, VehiclesLeftStandingMustNotBlockSwitches) {
   faults.clear();
   CheckRoles(t, faults);
   EXPECT_TRUE(AnyContains(faults, "yard place 9 must be plain level track")) << Joined(faults);
+  // The freight house switch moved up to 92: pulling cars out would reach 101.
+  t = c.files.tables;
+  t.sw[3].points = 92;
+  faults.clear();
+  CheckRoles(t, faults);
+  EXPECT_TRUE(AnyContains(faults, "yard switch 3 at 92 is too close to 101")) << Joined(faults);
 }
 
 TEST(LayoutChecker, DistrictSignalsMustSuitThePictureLoads) {
