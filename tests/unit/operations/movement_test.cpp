@@ -70,27 +70,26 @@ TEST_P(AdvanceTest, MovesTheWholeTrainOneSegmentWithItsCouplers) {
 
 INSTANTIATE_TEST_SUITE_P(
     Trains, AdvanceTest,
-    ::testing::Values(
-        Advance{"EngineAloneLeft", {{10, 30}}, {}, 2, {{10, 29}}, {}},
-        Advance{"EngineAloneRight", {{10, 30}}, {}, 1, {{10, 31}}, {}},
-        Advance{"ThreeVehiclesRight",
-                {{1, 22}, {2, 26}, {10, 30}},
-                {24, 28},
-                1,
-                {{1, 23}, {2, 27}, {10, 31}},
-                {25, 29}},
-        Advance{"ThreeVehiclesLeft",
-                {{1, 22}, {2, 26}, {10, 30}},
-                {24, 28},
-                2,
-                {{1, 21}, {2, 25}, {10, 29}},
-                {23, 27}},
-        Advance{"ACarLeftStandingStaysWhereItIs",
-                {{10, 30}, {9, 34}, {5, 45}},
-                {32},
-                2,
-                {{10, 29}, {9, 33}, {5, 45}},
-                {31}}),
+    ::testing::Values(Advance{"EngineAloneLeft", {{10, 30}}, {}, 2, {{10, 29}}, {}},
+                      Advance{"EngineAloneRight", {{10, 30}}, {}, 1, {{10, 31}}, {}},
+                      Advance{"ThreeVehiclesRight",
+                              {{1, 22}, {2, 26}, {10, 30}},
+                              {24, 28},
+                              1,
+                              {{1, 23}, {2, 27}, {10, 31}},
+                              {25, 29}},
+                      Advance{"ThreeVehiclesLeft",
+                              {{1, 22}, {2, 26}, {10, 30}},
+                              {24, 28},
+                              2,
+                              {{1, 21}, {2, 25}, {10, 29}},
+                              {23, 27}},
+                      Advance{"ACarLeftStandingStaysWhereItIs",
+                              {{10, 30}, {9, 34}, {5, 45}},
+                              {32},
+                              2,
+                              {{10, 29}, {9, 33}, {5, 45}},
+                              {31}}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(MoveTest, EveryChangeOfDirectionCostsAPointAndSoDoesTheFirstMove) {
@@ -108,9 +107,9 @@ TEST_F(MoveTest, EveryChangeOfDirectionCostsAPointAndSoDoesTheFirstMove) {
 struct Contact {
   std::string name;
   int direction;
-  int carAt;          // the engine stands on 30
+  int carAt;  // the engine stands on 30
   int engineAfter;
-  int couplingAt;     // 0: none
+  int couplingAt;  // 0: none
 };
 
 class ContactTest : public MoveTest, public ::testing::WithParamInterface<Contact> {};

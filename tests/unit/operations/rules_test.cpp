@@ -22,11 +22,11 @@ class RuleTest : public testing::TrackTest {
 
 struct Ahead {
   std::string name;
-  int direction;          // 1 right, 2 left; the engine stands on 30
-  int code;               // put on the segment two ahead (28 or 32)
+  int direction;  // 1 right, 2 left; the engine stands on 30
+  int code;       // put on the segment two ahead (28 or 32)
   int whistleDue;
-  int cutFrom;            // a segment whose link onward is cut; 0 none
-  std::string message;    // empty: the train moves
+  int cutFrom;          // a segment whose link onward is cut; 0 none
+  std::string message;  // empty: the train moves
 };
 
 class AheadTest : public RuleTest, public ::testing::WithParamInterface<Ahead> {};
@@ -60,32 +60,31 @@ const std::string kProtecting = "#$  PASSING SIGNAL PROTECTING SWITCH";
 const std::string kInterlocking = "#$  PASSING INTERLOCKING SIGNAL";
 const std::string kMisaligned = "#$  MISALIGNED SWITCH POINTS";
 
-INSTANTIATE_TEST_SUITE_P(
-    Codes, AheadTest,
-    ::testing::Values(Ahead{"WhistleLeftDue", 2, 6, -1, 0, kWhistle},
-                      Ahead{"WhistleLeftSounded", 2, 6, 0, 0, ""},
-                      Ahead{"WhistleRightDue", 1, 7, -1, 0, kWhistle},
-                      Ahead{"LeftwardPostMovingRight", 1, 6, -1, 0, ""},
-                      Ahead{"RightwardPostMovingLeft", 2, 7, -1, 0, ""},
-                      Ahead{"ProtectingLeft", 2, 5, 0, 0, kProtecting},
-                      Ahead{"ProtectingRight", 1, 5, 0, 0, kProtecting},
-                      Ahead{"Interlocking1Left", 2, 1, 0, 0, kInterlocking},
-                      Ahead{"Interlocking3Left", 2, 3, 0, 0, kInterlocking},
-                      Ahead{"Interlocking1Right", 1, 1, 0, 0, ""},
-                      Ahead{"Interlocking2Right", 1, 2, 0, 0, kInterlocking},
-                      Ahead{"Interlocking4Right", 1, 4, 0, 0, kInterlocking},
-                      Ahead{"Interlocking4Left", 2, 4, 0, 0, ""},
-                      Ahead{"District9Right", 1, 9, 0, 0, kInterlocking},
-                      Ahead{"District10Left", 2, 10, 0, 0, kInterlocking},
-                      Ahead{"NoTestCode", 1, 8, 0, 0, ""},
-                      Ahead{"CutRightInFront", 1, 0, 0, 30, kMisaligned},
-                      Ahead{"CutTwoAhead", 1, 0, 0, 31, kMisaligned},
-                      Ahead{"CutTwoAheadLeft", 2, 0, 0, 29, kMisaligned},
-                      Ahead{"CutThreeAheadIsNotSeenYet", 1, 0, 0, 32, ""},
-                      Ahead{"CutFourAhead", 1, 0, 0, 33, kMisaligned},
-                      Ahead{"CutFiveAhead", 1, 0, 0, 34, kMisaligned},
-                      Ahead{"CutFiveAheadLeft", 2, 0, 0, 26, kMisaligned}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Codes, AheadTest,
+                         ::testing::Values(Ahead{"WhistleLeftDue", 2, 6, -1, 0, kWhistle},
+                                           Ahead{"WhistleLeftSounded", 2, 6, 0, 0, ""},
+                                           Ahead{"WhistleRightDue", 1, 7, -1, 0, kWhistle},
+                                           Ahead{"LeftwardPostMovingRight", 1, 6, -1, 0, ""},
+                                           Ahead{"RightwardPostMovingLeft", 2, 7, -1, 0, ""},
+                                           Ahead{"ProtectingLeft", 2, 5, 0, 0, kProtecting},
+                                           Ahead{"ProtectingRight", 1, 5, 0, 0, kProtecting},
+                                           Ahead{"Interlocking1Left", 2, 1, 0, 0, kInterlocking},
+                                           Ahead{"Interlocking3Left", 2, 3, 0, 0, kInterlocking},
+                                           Ahead{"Interlocking1Right", 1, 1, 0, 0, ""},
+                                           Ahead{"Interlocking2Right", 1, 2, 0, 0, kInterlocking},
+                                           Ahead{"Interlocking4Right", 1, 4, 0, 0, kInterlocking},
+                                           Ahead{"Interlocking4Left", 2, 4, 0, 0, ""},
+                                           Ahead{"District9Right", 1, 9, 0, 0, kInterlocking},
+                                           Ahead{"District10Left", 2, 10, 0, 0, kInterlocking},
+                                           Ahead{"NoTestCode", 1, 8, 0, 0, ""},
+                                           Ahead{"CutRightInFront", 1, 0, 0, 30, kMisaligned},
+                                           Ahead{"CutTwoAhead", 1, 0, 0, 31, kMisaligned},
+                                           Ahead{"CutTwoAheadLeft", 2, 0, 0, 29, kMisaligned},
+                                           Ahead{"CutThreeAheadIsNotSeenYet", 1, 0, 0, 32, ""},
+                                           Ahead{"CutFourAhead", 1, 0, 0, 33, kMisaligned},
+                                           Ahead{"CutFiveAhead", 1, 0, 0, 34, kMisaligned},
+                                           Ahead{"CutFiveAheadLeft", 2, 0, 0, 26, kMisaligned}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST_F(RuleTest, APostIsPassedOnlyWithTheWhistleSoundedAfterTheLastAdvance) {
   SharedState& s = g().s;
@@ -110,8 +109,8 @@ struct Ack {
   std::string name;
   int mode;
   int16_t sound;
-  std::string shown;     // on the message line while it waits
-  int16_t cmdAfter;      // the move command was in cmd before
+  std::string shown;  // on the message line while it waits
+  int16_t cmdAfter;   // the move command was in cmd before
   int16_t skipAfter;
   double secondsAtLeast, secondsBelow;
 };
@@ -206,16 +205,15 @@ TEST_P(EndTest, RefusesTheMoveAtTheEndOfTheTrack) {
 const std::string kEnd = "#$  HIT END OF TRACK";
 const std::string kForeign = "#$  CANNOT ENTER FOREIGN ROAD TRACKS";
 
-INSTANTIATE_TEST_SUITE_P(Ends, EndTest,
-                         ::testing::Values(End{"Left", 1, 60, 1, 2, kEnd},
-                                           End{"Right", 1, 60, 60, 1, kEnd},
-                                           End{"Foreign172", 172, 190, 172, 2, kForeign},
-                                           End{"Foreign389", 389, 400, 389, 2, kForeign},
-                                           End{"Foreign574", 565, 574, 574, 1, kForeign},
-                                           End{"Foreign602", 590, 602, 602, 1, kForeign},
-                                           End{"ForeignOnlyTowardsTheRoad", 172, 190, 190, 1,
-                                               kEnd}),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Ends, EndTest,
+    ::testing::Values(End{"Left", 1, 60, 1, 2, kEnd}, End{"Right", 1, 60, 60, 1, kEnd},
+                      End{"Foreign172", 172, 190, 172, 2, kForeign},
+                      End{"Foreign389", 389, 400, 389, 2, kForeign},
+                      End{"Foreign574", 565, 574, 574, 1, kForeign},
+                      End{"Foreign602", 590, 602, 602, 1, kForeign},
+                      End{"ForeignOnlyTowardsTheRoad", 172, 190, 190, 1, kEnd}),
+    [](const auto& info) { return info.param.name; });
 
 struct Bump {
   std::string name;
@@ -245,23 +243,21 @@ TEST_P(BumpTest, TheTrainIsShownBumpedUntilTheNextRedraw) {
   EXPECT_NE(g().p.video.plane, afterBump);
 }
 
-INSTANTIATE_TEST_SUITE_P(Trains, BumpTest,
-                         ::testing::Values(Bump{"EngineAlone", {{kEngine, 1}}, {}, 2, {{1, 1}}},
-                                           Bump{"PairLeft",
-                                                {{kCaboose, 1}, {kEngine, 5}, {4, 9}},
-                                                {3, 7},
-                                                2,
-                                                {{1, 1}, {5, 2}}},
-                                           Bump{"PairRight",
-                                                {{kCaboose, 52}, {kEngine, 56}, {4, 60}},
-                                                {54, 58},
-                                                1,
-                                                {{60, 1}, {56, 2}}}),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Trains, BumpTest,
+    ::testing::Values(
+        Bump{"EngineAlone", {{kEngine, 1}}, {}, 2, {{1, 1}}},
+        Bump{"PairLeft", {{kCaboose, 1}, {kEngine, 5}, {4, 9}}, {3, 7}, 2, {{1, 1}, {5, 2}}},
+        Bump{"PairRight",
+             {{kCaboose, 52}, {kEngine, 56}, {4, 60}},
+             {54, 58},
+             1,
+             {{60, 1}, {56, 2}}}),
+    [](const auto& info) { return info.param.name; });
 
 struct Order {
   std::string name;
-  int checkAt;  // where the right end stands
+  int checkAt;                   // where the right end stands
   std::vector<int> leftToRight;  // vehicles four segments apart, coupled
   int penalty;
 };
