@@ -106,17 +106,18 @@ bool MayAdvance(Game& g, int direction) {
 }
 
 // Every vehicle of the train one segment on, left to right, with the couplers between
-// them. A vehicle whose way on is missing would leave the track, so nothing moves then.
+// them. A vehicle whose way on is missing would leave the track (a move that skipped its
+// checks may meet one), so nothing moves then and the next move is checked again.
 bool Advance(Game& g, bool left) {
   SharedState& s = g.s;
   const int length = g.ops.trainLength;
+  g.ops.skipRuleChecks = 0;
   for (int k = 1; k <= length; ++k) {
     const int t = Seg(s, s.consistSegment[k]);
     const int v = t ? s.segOccupant[t] : 0;
     if (v < 1 || v > kMaxVehicles || !Seg(s, Ahead(s, t, left))) return false;
   }
   s.whistleDue = -1;
-  g.ops.skipRuleChecks = 0;
   for (int k = 1; k <= length; ++k) {
     const int t = s.consistSegment[k];
     const int v = s.segOccupant[t];

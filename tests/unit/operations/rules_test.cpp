@@ -7,6 +7,7 @@
 
 #include "game/operations/movement.h"
 #include "game/operations/operations.h"
+#include "game/operations/train.h"
 #include "movement_fixture.h"
 
 namespace morvant {
@@ -300,6 +301,20 @@ TEST_F(RuleTest, TheOrderIsNotCheckedOnALeftwardMove) {
   MoveTrain(g(), Left());
   EXPECT_EQ(g().s.penaltyPoints, 0);
   EXPECT_EQ(g().s.vehSegment[kEngine], 100);
+}
+
+TEST_F(RuleTest, ASkippedCheckNeverTakesTheTrainOffTheTrack) {
+  SharedState& s = g().s;
+  Place(kEngine, 1);
+  ComputeTrain(g());
+  g().ops.skipRuleChecks = -1;  // left over from the end of the last assignment
+  s.lastDirection = 2;
+  MoveTrain(g(), Left());
+  EXPECT_EQ(s.vehSegment[kEngine], 1);
+  EXPECT_EQ(s.segOccupant[0], 0);
+  EXPECT_EQ(g().ops.skipRuleChecks, 0);
+  MoveTrain(g(), Left());  // checked again: the end of the track
+  EXPECT_EQ(s.penaltyPoints, 25);
 }
 
 }  // namespace
