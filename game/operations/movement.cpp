@@ -72,12 +72,12 @@ bool MayAdvance(Game& g, int direction) {
     return false;
   }
   o.aheadSegment = Ahead(s, next, left);
-  const int ahead = o.aheadSegment;
-  if (ahead == 0) return true;  // one more step before the end; nothing to test
-  if (ahead == kCut) {
+  if (o.aheadSegment == kCut) {
     Refuse(g, "#$  MISALIGNED SWITCH POINTS", 5);
     return false;
   }
+  const int ahead = Seg(s, o.aheadSegment);
+  if (ahead == 0) return true;  // one more step before the end; nothing to test
   const int code = s.segIndicator[ahead];
   if (code == (left ? kWhistleLeft : kWhistleRight) && s.whistleDue) {
     Refuse(g, "#$  PASSING WHISTLE POST WITHOUT SIGNALING", 7);

@@ -30,6 +30,8 @@ class TrackTest : public ViewTest {
     s.speedDelay = 0;
     s.vehDest[kCaboose] = 560;
     s.vehDest[kEngine] = 573;
+    // The district boundary signals govern segments no test lays track on.
+    for (int signal : {8, 33, 34, 35}) s.sigSegment[signal] = static_cast<int16_t>(580 + signal);
     MarkView(g());
   }
 

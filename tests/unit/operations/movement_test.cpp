@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "game/operations/operations.h"
 #include "movement_fixture.h"
+#include "platform/keyboard.h"
 
 namespace morvant {
 namespace {
@@ -193,6 +195,24 @@ TEST_F(MoveTest, ArrivingHomeWithoutScrollingChecksTheWorkAtOnce) {
   MoveTrain(g(), Right());
   EXPECT_EQ(g().s.vehSegment[kEngine], 573);
   EXPECT_EQ(g().s.assignmentOver, -1);
+}
+
+TEST_F(MoveTest, TheMoveKeysMoveTheTrainUntilTheAssignmentIsOver) {
+  SharedState& s = g().s;
+  s.crewId = "JONES";
+  Place(kEngine, 30);
+  // One key each time the game looks for input, as a player types between moves.
+  for (uint8_t scan : {platform::key::kRight, platform::key::kRight, platform::key::kLeft})
+    tg.host.AtIdle([this, scan] { tg.host.Key(0, scan); });
+  tg.host.AtIdle([this] {
+    g().s.assignmentOver = -1;
+    tg.host.Key(0, platform::key::kLeft);
+  });
+  tg.host.AtIdle([this] { tg.host.Key('M'); });
+  RunOperations(g());
+  EXPECT_EQ(s.exitCode, 0);
+  EXPECT_EQ(s.vehSegment[kEngine], 31);
+  EXPECT_EQ(s.penaltyPoints, 2);  // the first move and the change of direction
 }
 
 // Processor time of one move with its redraw, the figure the game's pace rests on.
