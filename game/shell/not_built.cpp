@@ -39,10 +39,9 @@ void NotBuiltCommand(Game& g, std::string_view routine) {
 void SelectSwitch(Game& g) { NotBuiltCommand(g, "SelectSwitch"); }
 bool SwitchIsFree(Game&, int) { return false; }  // nothing can be thrown yet
 void ThrowSelectedSwitch(Game& g) { NotBuiltCommand(g, "ThrowSelectedSwitch"); }
-void SelectCoupler(Game& g) { NotBuiltCommand(g, "SelectCoupler"); }
-void OperateCoupler(Game& g) { NotBuiltCommand(g, "OperateCoupler"); }
 void CallDispatcher(Game& g) { NotBuiltCommand(g, "CallDispatcher"); }
-void MoveTrain(Game& g, int) { NotBuiltCommand(g, "MoveTrain"); }
+bool OrderClearMain(Game&) { return false; }  // no orders until the dispatcher lands
+void ReturnGrantedSignal(Game&) {}               // nor any signal granted to return
 void SaveAssignment(Game& g) { NotBuilt(g, "SaveAssignment"); }
 void PickSavedFile(Game& g) { NotBuilt(g, "PickSavedFile"); }
 void ReadSavedFile(Game& g) { NotBuilt(g, "ReadSavedFile"); }
