@@ -37,12 +37,8 @@ void NotBuiltCommand(Game& g, std::string_view routine) {
 
 // Each of these goes when its module lands.
 void ReadSettings(Game& g) { NotBuilt(g, "ReadSettings"); }
-void SelectSwitch(Game& g) { NotBuiltCommand(g, "SelectSwitch"); }
-bool SwitchIsFree(Game&, int) { return false; }  // nothing can be thrown yet
-void ThrowSelectedSwitch(Game& g) { NotBuiltCommand(g, "ThrowSelectedSwitch"); }
 void SelectCoupler(Game& g) { NotBuiltCommand(g, "SelectCoupler"); }
 void OperateCoupler(Game& g) { NotBuiltCommand(g, "OperateCoupler"); }
-void CallDispatcher(Game& g) { NotBuiltCommand(g, "CallDispatcher"); }
 void MoveTrain(Game& g, int) { NotBuiltCommand(g, "MoveTrain"); }
 void SaveAssignment(Game& g) { NotBuilt(g, "SaveAssignment"); }
 void PickSavedFile(Game& g) { NotBuilt(g, "PickSavedFile"); }
