@@ -1,2 +1,5 @@
-// Placeholder until the desktop backend lands.
-int main() { return 0; }
+// MORVANT.OVL, the game program, on the desktop.
+#include "game/shell/game.h"
+#include "platform/sdl/sdl_main.h"
+
+int main() { return platform::sdl::RunOnDesktop(morvant::GameMain); }

@@ -36,19 +36,13 @@ void NotBuiltCommand(Game& g, std::string_view routine) {
 }
 
 // Each of these goes when its module lands.
-void ReadSettings(Game& g) { NotBuilt(g, "ReadSettings"); }
 void SelectCoupler(Game& g) { NotBuiltCommand(g, "SelectCoupler"); }
 void OperateCoupler(Game& g) { NotBuiltCommand(g, "OperateCoupler"); }
 void MoveTrain(Game& g, int) { NotBuiltCommand(g, "MoveTrain"); }
 void SaveAssignment(Game& g) { NotBuilt(g, "SaveAssignment"); }
 void PickSavedFile(Game& g) { NotBuilt(g, "PickSavedFile"); }
 void ReadSavedFile(Game& g) { NotBuilt(g, "ReadSavedFile"); }
-void EnterCrewId(Game& g) { NotBuilt(g, "EnterCrewId"); }
 void ShowHelpText(Game& g) { NotBuilt(g, "ShowHelpText"); }
-void GetCommand(Game& g, std::string&, int16_t& cmd, int16_t&, int16_t&) {
-  NotBuilt(g, "GetCommand");
-  cmd = 12;  // lets a waiting loop end so the program can stop
-}
 // Until the sound routine lands every request is silent and answers 0, so play goes on.
 void SoundRequest(Game&, int16_t& request) { request = 0; }
 int16_t PlaySound(Game& g, int16_t number) {

@@ -19,8 +19,8 @@ class TestHost : public platform::Host {
   double StartTimeOfDay() override { return 8 * 3600.0; }
   platform::Date StartDate() override { return {}; }
   bool PollEvent(platform::HostEvent& e) override {
-    if (events_.empty()) return false;
-    e = events_.front();
+    if (events_.empty() || events_.front().at > now_) return false;
+    e = events_.front().event;
     events_.pop_front();
     return true;
   }
@@ -51,24 +51,27 @@ class TestHost : public platform::Host {
     platform::HostEvent e;
     e.type = platform::HostEvent::Type::Key;
     e.key = {ch, scan};
-    events_.push_back(e);
+    Queue(e);
   }
   void Pointer(int x, int y, int buttons) {
     platform::HostEvent move;
     move.type = platform::HostEvent::Type::PointerMove;
     move.x = x;
     move.y = y;
-    events_.push_back(move);
+    Queue(move);
     platform::HostEvent press;
     press.type = platform::HostEvent::Type::PointerButtons;
     press.buttons = buttons;
-    events_.push_back(press);
+    Queue(press);
   }
   void Quit() {
     platform::HostEvent e;
     e.type = platform::HostEvent::Type::Quit;
-    events_.push_back(e);
+    Queue(e);
   }
+  // Events queued from now on arrive only once virtual time has reached `time`, as input
+  // given while the program is busy (a button let go during a pause).
+  void ArriveAt(double time) { arriveAt_ = time; }
 
   bool screenAvailable = true;
   bool pointingDevice = true;
@@ -78,8 +81,14 @@ class TestHost : public platform::Host {
   std::vector<uint32_t> frame;     // the last frame shown
 
  private:
+  struct Pending {
+    double at;
+    platform::HostEvent event;
+  };
+  void Queue(const platform::HostEvent& e) { events_.push_back({arriveAt_, e}); }
   double now_ = 0;
-  std::deque<platform::HostEvent> events_;
+  double arriveAt_ = 0;
+  std::deque<Pending> events_;
   std::deque<std::function<void()>> steps_;
 };
 

@@ -1,0 +1,10 @@
+// The dots that count the steps of a load along the bottom of the screen.
+#pragma once
+#include "game/shell/game.h"
+
+namespace morvant {
+
+// Draws one dot at (progressX, progressY) and moves progressX on to the next place.
+void DrawProgressDot(Game& g);
+
+}  // namespace morvant

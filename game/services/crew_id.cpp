@@ -1,0 +1,106 @@
+#include "game/services/crew_id.h"
+
+#include <string>
+
+#include "game/devices/pointer.h"
+#include "game/devices/sound.h"
+#include "game/devices/text.h"
+#include "game/shell/game.h"
+#include "game/shell/message_line.h"
+
+namespace morvant {
+namespace {
+
+// The prompt is centred on the message line so that its eight dashes fall on columns
+// 49 to 56: those are the entry's character places.
+constexpr const char* kPrompt = "ENTER CREW IDENTIFICATION --------";
+constexpr int kFirstColumn = 49;
+constexpr int kEndColumn = 57;  // one past the eighth place
+constexpr int kEntryRow = 455;
+constexpr int kTypedColour = 14, kBlankColour = 7, kLineColour = 1;
+constexpr int kAttention = 8;
+constexpr char kBackspace = 8, kEnter = 13;
+
+// Status panel place of the identification.
+constexpr int16_t kPanelColumn = 71, kPanelRow = 73, kPanelFg = 7, kPanelBg = 1;
+
+// The identification names the crew's saved-assignment file, so only digits, capitals
+// and "-" get into it: anything else typed, extended keys included, is a dash.
+char CrewIdChar(const std::string& key) {
+  if (key.size() != 1) return '-';
+  char c = key[0];
+  if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  const bool allowed = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z');
+  return allowed ? c : '-';
+}
+
+// The clock stays off for the whole entry; the message line switches it on again after
+// drawing, so it is switched off once more.
+void Prompt(Game& g) {
+  g.p.DisableClockEvent();
+  g.s.msgText = kPrompt;
+  ShowMessage(g, 4);
+  g.p.DisableClockEvent();
+  PlaySound(g, kAttention);
+  g.s.crewId.clear();
+}
+
+void DrawPlace(Game& g, char c, int column, int colour) {
+  HidePointer(g);
+  DrawText(g, std::string{c, '\0'}, column, kEntryRow, colour, kLineColour, 1);
+  ShowPointer(g);
+}
+
+std::string WaitForKey(Game& g) {
+  std::string key;
+  while (key.empty()) key = g.p.Inkey();
+  return key;
+}
+
+void AskCrewId(Game& g) {
+  std::string& id = g.s.crewId;
+  Prompt(g);
+  int column = kFirstColumn;
+  for (;;) {
+    const std::string key = WaitForKey(g);
+    if (key.size() == 1 && key[0] == kBackspace) {
+      if (column == kFirstColumn) continue;
+      --column;
+      id.pop_back();
+      DrawPlace(g, '-', column, kBlankColour);
+    } else if (key.size() == 1 && key[0] == kEnter) {
+      if (!id.empty()) return;
+      Prompt(g);
+      column = kFirstColumn;
+    } else {
+      const char c = CrewIdChar(key);
+      id += c;
+      DrawPlace(g, c, column, kTypedColour);
+      if (++column == kEndColumn) return;
+    }
+  }
+}
+
+// Right-aligned in eight places, dots in front.
+void ShowCrewId(Game& g) {
+  SharedState& s = g.s;
+  g.p.DisableClockEvent();
+  const std::string padded = "......." + s.crewId;
+  s.msgText = padded.substr(padded.size() - 8) + '\0';
+  s.textX = kPanelColumn;
+  s.textY = kPanelRow;
+  s.textFg = kPanelFg;
+  s.textBg = kPanelBg;
+  s.textFlag = 0;
+  ShowMessage(g, 2);
+  g.p.DisableClockEvent();
+}
+
+}  // namespace
+
+void EnterCrewId(Game& g) {
+  if (g.s.crewId.empty()) AskCrewId(g);
+  ShowCrewId(g);
+}
+
+}  // namespace morvant

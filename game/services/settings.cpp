@@ -1,0 +1,235 @@
+#include "game/services/settings.h"
+
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "game/layout/progress_dot.h"
+
+namespace morvant {
+
+namespace {
+
+constexpr const char* kSettingsFile = "MORVANT.INI";
+constexpr int kExitBadFile = 7;
+constexpr int kExitProgramError = 13;
+
+// The keys the game itself reads, in the order a line is tested against them. The sound
+// device is only counted here; the sound routine reads it for itself.
+enum Key { kPDevice, kSDevice, kMaxCars, kMsgAck, kScrnScrl, kClock, kSpeed, kCrew, kKeyCount };
+constexpr std::array<std::string_view, kKeyCount> kKeys{
+    "PDEVICE=", "SDEVICE=", "MAXCARS=", "MSGACK=", "SCRNSCRL=", "CLOCK=", "SPEED=", "CREW="};
+
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+bool IsExponentLetter(char c) {
+  return c == 'E' || c == 'e' || c == 'D' || c == 'd';
+}
+
+// Appends the run of digits at text[i..] to out; returns how many there were.
+size_t TakeDigits(std::string_view text, size_t& i, std::string& out) {
+  const size_t start = i;
+  while (i < text.size() && IsDigit(text[i])) out += text[i++];
+  return i - start;
+}
+
+// The numeric prefix of text from i, in a form strtod reads exactly as meant: optional
+// sign, digits with an optional point, and an exponent only when digits follow its letter
+// (E or D). Empty when the prefix holds no mantissa digit.
+std::string NumericPrefix(std::string_view text, size_t i) {
+  std::string number;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) number += text[i++];
+  size_t digits = TakeDigits(text, i, number);
+  if (i < text.size() && text[i] == '.') {
+    number += text[i++];
+    digits += TakeDigits(text, i, number);
+  }
+  if (digits == 0) return {};
+  if (i < text.size() && IsExponentLetter(text[i])) {
+    size_t j = i + 1;
+    std::string exponent = "e";
+    if (j < text.size() && (text[j] == '+' || text[j] == '-')) exponent += text[j++];
+    if (TakeDigits(text, j, exponent) > 0) number += exponent;
+  }
+  return number;
+}
+
+// The file's lines; a line ends at CR LF, or at a lone CR or LF. A line end at the very
+// end of the file closes the last line and starts no new one.
+std::vector<std::string> SplitLines(const std::vector<uint8_t>& bytes) {
+  std::vector<std::string> lines;
+  std::string line;
+  bool open = false;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const char c = static_cast<char>(bytes[i]);
+    if (c == '\r' || c == '\n') {
+      if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+      lines.push_back(std::move(line));
+      line.clear();
+      open = false;
+    } else {
+      line += c;
+      open = true;
+    }
+  }
+  if (open) lines.push_back(std::move(line));
+  return lines;
+}
+
+bool StoreNumber(std::string_view value, int16_t& into) {
+  const auto number = DecimalValue(value);
+  if (number) into = *number;
+  return number.has_value();
+}
+
+// Stores one recognised setting; false when a number in it does not fit in 16 bits.
+bool StoreSetting(SharedState& s, int key, const std::string& value, std::string& msgAck) {
+  switch (key) {
+    case kPDevice:
+      s.pointingDevice = value;
+      return true;
+    case kSDevice:
+      return true;
+    case kMaxCars:
+      return StoreNumber(value, s.maxCars);
+    case kMsgAck:
+      msgAck = value;
+      return true;
+    case kScrnScrl:
+      return StoreNumber(value, s.scrollMargin);
+    case kClock:
+      s.clockSetting = value;
+      return true;
+    case kSpeed:
+      return StoreNumber(value, s.speedDelay);  // the speed itself, for now
+    case kCrew:
+      s.crewId = value;
+      return true;
+  }
+  return true;
+}
+
+int KeyOf(std::string_view keyWithEquals) {
+  for (int k = 0; k < kKeyCount; ++k) {
+    if (kKeys[k] == keyWithEquals) return k;
+  }
+  return -1;
+}
+
+// Reads the file into the settings; false when it is missing or malformed. Every line must
+// hold an "=", and exactly eight lines must carry keys the game reads (a key given twice
+// counts twice).
+bool ReadSettingsFile(Game& g, std::string& msgAck) {
+  const auto bytes = g.p.files.Read(kSettingsFile);
+  if (!bytes) return false;
+  int recognised = 0;
+  for (const std::string& line : SplitLines(*bytes)) {
+    const size_t equals = line.find('=');
+    if (equals == std::string::npos) return false;
+    const int key = KeyOf(std::string_view(line).substr(0, equals + 1));
+    if (key < 0) continue;
+    if (!StoreSetting(g.s, key, line.substr(equals + 1), msgAck)) return false;
+    ++recognised;
+  }
+  return recognised == kKeyCount;
+}
+
+bool SettingsInRange(SharedState& s) {
+  if (s.scrollMargin < 0 || s.scrollMargin > 3) return false;
+  if (s.maxCars < 1 || s.maxCars > 8) return false;
+  if (s.clockSetting == "ON") {
+    s.clockOn = -1;
+  } else if (s.clockSetting == "OFF") {
+    s.clockOn = 0;
+  } else {
+    return false;
+  }
+  return s.pointingDevice == "MOUSE" || s.pointingDevice == "NONE";
+}
+
+bool SetMsgAckMode(SharedState& s, const std::string& msgAck) {
+  if (msgAck == "KEY") {
+    s.msgAckMode = 0;
+  } else if (msgAck == "NONE") {
+    s.msgAckMode = -1;
+  } else if (!StoreNumber(msgAck, s.msgAckMode)) {
+    return false;
+  }
+  return s.msgAckMode >= -1 && s.msgAckMode <= 5;
+}
+
+// The pause count grows with the cube of the speed; a delay beyond 16 bits is no file
+// error (the value passed its checks) but one the program cannot go on with.
+bool SetSpeedDelay(SharedState& s) {
+  const double speed = s.speedDelay;
+  const double delay = std::floor(speed * speed * speed / 9000.0);
+  if (delay < INT16_MIN || delay > INT16_MAX) return false;
+  s.speedDelay = static_cast<int16_t>(delay);
+  return true;
+}
+
+void SetLayoutConstants(SharedState& s) {
+  s.scrollMax = 400;
+  s.pageMax = 18;
+  s.passRoute1From = 122;
+  s.passRoute1To = 151;
+  s.passRoute2From = 326;
+  s.passRoute2To = 356;
+  s.dispatchSegA = 272;
+  s.dispatchSegB = 259;
+  s.mainFrom = 104;
+  s.mainTo = 317;
+  s.misRecordCount = 200;
+}
+
+}  // namespace
+
+double RoundHalfEven(double x) {
+  double whole = std::floor(x);
+  const double fraction = x - whole;
+  if (fraction > 0.5 || (fraction == 0.5 && std::fmod(whole, 2.0) != 0.0)) whole += 1.0;
+  return whole;
+}
+
+std::optional<int16_t> DecimalValue(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  const std::string number = NumericPrefix(text, i);
+  if (number.empty()) return 0;
+  const double value = RoundHalfEven(std::strtod(number.c_str(), nullptr));
+  if (!std::isfinite(value) || value < INT16_MIN || value > INT16_MAX) return std::nullopt;
+  return static_cast<int16_t>(value);
+}
+
+void ReadSettings(Game& g) {
+  SharedState& s = g.s;
+  s.progressX = 457;
+  s.progressY = 453;
+  s.dirCodeRight = 1;
+  s.dirCodeLeft = 2;
+  s.overviewBarY = 151;
+  DrawProgressDot(g);
+
+  std::string msgAck;
+  if (!ReadSettingsFile(g, msgAck) || !SettingsInRange(s) || !SetMsgAckMode(s, msgAck)) {
+    s.exitCode = kExitBadFile;
+    return;
+  }
+  if (!SetSpeedDelay(s)) {
+    s.exitCode = kExitProgramError;
+    return;
+  }
+  DrawProgressDot(g);
+
+  // The sound routine would be started here (request 0), ending with code 14 when it
+  // fails; it is not built yet, so this step does nothing for now.
+
+  SetLayoutConstants(s);
+  s.exitCode = 0;
+}
+
+}  // namespace morvant

@@ -1,0 +1,87 @@
+#include "platform/process.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <utility>
+
+#include "platform/files.h"
+#include "platform/platform.h"
+
+extern char** environ;
+
+namespace platform {
+namespace {
+
+ChildStarter& Starter() {
+  static ChildStarter starter;
+  return starter;
+}
+
+int DosErrorFor(int error) {
+  switch (error) {
+    case ENOENT:
+      return dos_error::kFileNotFound;
+    case ENOTDIR:
+    case ELOOP:
+    case ENAMETOOLONG:
+      return dos_error::kPathNotFound;
+    case ENOMEM:
+    case EAGAIN:
+    case E2BIG:
+      return dos_error::kNotEnoughMemory;
+    case ENOEXEC:
+    case ELIBBAD:
+    case ETXTBSY:
+      return dos_error::kBadFormat;
+    default:
+      return dos_error::kAccessDenied;
+  }
+}
+
+// DOS finds a program whatever the case of its name; so do we, in the current
+// directory only.
+std::string ProgramPath(const std::string& name) {
+  if (::access(name.c_str(), F_OK) != 0) {
+    const std::vector<std::string> matches = Files{}.Find(name);
+    if (!matches.empty()) return "./" + matches.front();
+  }
+  return "./" + name;
+}
+
+}  // namespace
+
+ChildResult StartProcess(const std::string& name) {
+  if (name.empty() || name.find('/') != std::string::npos) {
+    return {false, dos_error::kPathNotFound};
+  }
+  const std::string path = ProgramPath(name);
+  // Output still buffered here must not appear after the child's.
+  std::fflush(nullptr);
+  char* const argv[] = {const_cast<char*>(path.c_str()), nullptr};
+  pid_t pid = 0;
+  const int error = ::posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv, environ);
+  if (error != 0) return {false, DosErrorFor(error)};
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0) {
+    // Without a status to go by, the child's end counts as a program error.
+    if (errno != EINTR) return {true, 1};
+  }
+  if (WIFSIGNALED(status)) return {true, (128 + WTERMSIG(status)) & 0xFF};
+  return {true, WEXITSTATUS(status) & 0xFF};
+}
+
+void SetChildStarter(ChildStarter starter) {
+  Starter() = std::move(starter);
+}
+
+ChildResult RunChild(Platform& p, const std::string& name) {
+  p.SetMode(kModeText);
+  const ChildStarter& starter = Starter();
+  return starter ? starter(name) : StartProcess(name);
+}
+
+}  // namespace platform

@@ -1,0 +1,35 @@
+// Waiting for the display system without asking SDL every few milliseconds. The programs'
+// idle reads wait a few milliseconds at a time, hundreds of times a second; a full SDL
+// event pump each time costs a dozen system calls and, over a minute of the player
+// thinking, more processor than the rest of the game. On X11 we wait on the connection
+// itself and pump only when it has news.
+#pragma once
+
+struct SDL_Window;
+
+namespace platform::sdl {
+
+class DisplayWait {
+ public:
+  // Watches the display connection of `window` where we know how (X11); elsewhere every
+  // wait is SDL's own.
+  void Attach(SDL_Window* window);
+  void Detach();
+  // Something of ours may have left news for SDL (a frame shown, a mode changed).
+  void MarkStale() { stale_ = true; }
+  // Waits up to `ms` milliseconds for an event; afterwards SDL's queue holds whatever
+  // the display system had, so it can be read without another pump.
+  void Wait(int ms);
+
+ private:
+  bool SdlHasEvents() const;
+  bool WaitOnConnection(int ms);
+  void Pump();
+
+  void* xDisplay_ = nullptr;  // Xlib's Display, when the window lives on X11
+  int fd_ = -1;
+  bool stale_ = true;
+  unsigned lastPumpMs_ = 0;
+};
+
+}  // namespace platform::sdl

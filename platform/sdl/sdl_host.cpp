@@ -1,0 +1,349 @@
+#include "platform/sdl/sdl_host.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <thread>
+
+#include "platform/sdl/sdl_keys.h"
+#include "platform/video.h"
+
+namespace platform::sdl {
+namespace {
+
+constexpr char kTitle[] = "MORVANT";
+constexpr int kPitch = kScreenWidth * static_cast<int>(sizeof(uint32_t));
+
+// The software renderer keeps the whole picture path in our own memory: no GPU context,
+// no driver threads, and a 640 x 480 picture at a few frames a second costs little
+// processor. A player may still choose another one through SDL_RENDER_DRIVER.
+void PreferSoftwareRendering() {
+  SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+  // Otherwise SDL may build the window surface on a GPU renderer behind our back.
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+  SDL_SetHintWithPriority(SDL_HINT_RENDER_SCALE_QUALITY, "nearest", SDL_HINT_DEFAULT);
+}
+
+void ReportNoWindow(const char* what) {
+  std::fprintf(stderr, "%s: %s\n", what, SDL_GetError());
+  std::fflush(stderr);
+}
+
+// Twice the size when the desktop has room for it (with a title bar), else the screen's
+// own size.
+int StartScale() {
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+  constexpr int kTitleBarAllowance = 32;
+  bool fits = usable.w >= 2 * kScreenWidth && usable.h >= 2 * kScreenHeight + kTitleBarAllowance;
+  return fits ? 2 : 1;
+}
+
+int ButtonBit(Uint8 sdlButton) {
+  switch (sdlButton) {
+    case SDL_BUTTON_LEFT:
+      return 1;
+    case SDL_BUTTON_RIGHT:
+      return 2;
+    case SDL_BUTTON_MIDDLE:
+      return 4;
+    default:
+      return 0;
+  }
+}
+
+HostEvent EventOf(HostEvent::Type type) {
+  HostEvent e;
+  e.type = type;
+  return e;
+}
+
+HostEvent KeyEvent(KeyStroke k) {
+  HostEvent e;
+  e.type = HostEvent::Type::Key;
+  e.key = k;
+  return e;
+}
+
+}  // namespace
+
+SdlHost::SdlHost() : start_(std::chrono::steady_clock::now()) {
+  // Our programs have an ordinary main; SDL must not expect its own.
+  SDL_SetMainReady();
+  auto wall = std::chrono::system_clock::now();
+  std::time_t t = std::chrono::system_clock::to_time_t(wall);
+  std::tm local{};
+  localtime_r(&t, &local);
+  double fraction =
+      std::chrono::duration<double>(wall - std::chrono::system_clock::from_time_t(t)).count();
+  startTimeOfDay_ = local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec + fraction;
+  startDate_ = Date{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+SdlHost::~SdlHost() {
+  CloseScreen();
+  SDL_Quit();
+}
+
+double SdlHost::Now() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+}
+
+bool SdlHost::PollEvent(HostEvent& event) {
+  SDL_Event e;
+  while (pending_.empty() && window_ && NextSdlEvent(e)) TakeIn(e);
+  if (pending_.empty()) return false;
+  event = pending_.front();
+  pending_.pop_front();
+  return true;
+}
+
+// Asking the display system for news costs a dozen system calls; an idle read that just
+// waited has asked already, so the read after it only looks at what SDL holds.
+bool SdlHost::NextSdlEvent(SDL_Event& e) {
+  if (justWaited_) {
+    justWaited_ = false;
+    return SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1;
+  }
+  return SDL_PollEvent(&e) == 1;
+}
+
+void SdlHost::Idle(double seconds) {
+  if (pending_.empty()) WaitForEvent(seconds, true);
+}
+
+void SdlHost::Sleep(double seconds) {
+  const double deadline = Now() + seconds;
+  for (double left = seconds; left > 0; left = deadline - Now()) WaitForEvent(left, false);
+}
+
+// Waits are in whole milliseconds. An idle read may round its wait up (it only has to
+// end soon after an event); a sleep must not overrun its deadline, so it sleeps the
+// last fraction of a millisecond without watching for events.
+void SdlHost::WaitForEvent(double seconds, bool roundUp) {
+  if (seconds <= 0) return;
+  double ms = seconds * 1000.0;
+  int wait = static_cast<int>(roundUp ? std::ceil(ms) : std::floor(ms));
+  if (!window_ || wait <= 0) {
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    return;
+  }
+  wait_.Wait(wait);
+  SDL_Event e;
+  if (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) TakeIn(e);
+  justWaited_ = true;
+}
+
+void SdlHost::TakeIn(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT:
+      Queue(EventOf(HostEvent::Type::Quit));
+      break;
+    case SDL_KEYDOWN:
+      OnKeyDown(e.key);
+      break;
+    case SDL_TEXTINPUT:
+      OnText(e.text);
+      break;
+    case SDL_MOUSEMOTION:
+      MovePointer(e.motion.x, e.motion.y);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      MovePointer(e.button.x, e.button.y);
+      SetButtons(buttons_ | ButtonBit(e.button.button));
+      break;
+    case SDL_MOUSEBUTTONUP:
+      MovePointer(e.button.x, e.button.y);
+      SetButtons(buttons_ & ~ButtonBit(e.button.button));
+      break;
+    case SDL_WINDOWEVENT:
+      OnWindowEvent(e.window);
+      break;
+    case SDL_RENDER_DEVICE_RESET:
+      // Every texture is gone with the device; the picture is rebuilt from our copy.
+      texture_ = nullptr;
+      if (CreateTexture()) Redraw();
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+      Redraw();
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlHost::OnKeyDown(const SDL_KeyboardEvent& e) {
+  lastKeyRepeat_ = e.repeat != 0;
+  lastKeyMod_ = e.keysym.mod;
+  if (IsFullScreenToggle(e.keysym.scancode, e.keysym.mod)) {
+    if (!e.repeat) ToggleFullScreen();
+    return;
+  }
+  if (auto k = KeyForScancode(e.keysym.scancode, e.keysym.mod)) {
+    k->repeat = lastKeyRepeat_;
+    Queue(KeyEvent(*k));
+  }
+}
+
+void SdlHost::OnText(const SDL_TextInputEvent& e) {
+  // Alt with a letter gives no character on a PC. Only the left Alt: the right one is
+  // AltGr on many layouts and types characters of its own.
+  if (lastKeyMod_ & KMOD_LALT) return;
+  for (KeyStroke k : KeysForText(e.text)) {
+    k.repeat = lastKeyRepeat_;
+    Queue(KeyEvent(k));
+  }
+}
+
+void SdlHost::OnWindowEvent(const SDL_WindowEvent& e) {
+  switch (e.event) {
+    // The core shows a frame only when the picture changes, so whatever uncovers or
+    // resizes the window is answered from the texture we already have.
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      Redraw();
+      break;
+    // A button released outside the window is never reported; it must not stay held.
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      SetButtons(0);
+      break;
+    default:
+      break;
+  }
+}
+
+// SDL has already turned window coordinates into the 640 x 480 picture's; over the
+// black border around a scaled picture they fall outside it.
+void SdlHost::MovePointer(int x, int y) {
+  x = std::clamp(x, 0, kScreenWidth - 1);
+  y = std::clamp(y, 0, kScreenHeight - 1);
+  if (x == pointerX_ && y == pointerY_) return;
+  pointerX_ = x;
+  pointerY_ = y;
+  HostEvent e;
+  e.type = HostEvent::Type::PointerMove;
+  e.x = x;
+  e.y = y;
+  Queue(e);
+}
+
+void SdlHost::SetButtons(int buttons) {
+  if (buttons == buttons_) return;
+  buttons_ = buttons;
+  HostEvent e;
+  e.type = HostEvent::Type::PointerButtons;
+  e.buttons = buttons;
+  Queue(e);
+}
+
+// Only the latest of several moves in a row matters to the mouse driver, so a pause
+// during a quick mouse sweep holds one event instead of hundreds.
+void SdlHost::Queue(const HostEvent& event) {
+  if (event.type == HostEvent::Type::PointerMove && !pending_.empty() &&
+      pending_.back().type == HostEvent::Type::PointerMove) {
+    pending_.back() = event;
+    return;
+  }
+  pending_.push_back(event);
+}
+
+bool SdlHost::OpenScreen() {
+  if (window_) return true;
+  PreferSoftwareRendering();
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    ReportNoWindow("Cannot open the display");
+    return false;
+  }
+  int scale = StartScale();
+  window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             kScreenWidth * scale, kScreenHeight * scale, SDL_WINDOW_RESIZABLE);
+  if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (!renderer_ || !CreateTexture()) {
+    ReportNoWindow("Cannot open the game window");
+    DestroyWindow();
+    return false;
+  }
+  wait_.Attach(window_);
+  SDL_SetWindowMinimumSize(window_, kScreenWidth, kScreenHeight);
+  SDL_RenderSetLogicalSize(renderer_, kScreenWidth, kScreenHeight);
+  SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
+  SDL_ShowCursor(SDL_DISABLE);  // the programs draw their own pointer
+  SDL_StartTextInput();
+  frame_.assign(static_cast<size_t>(kScreenWidth) * kScreenHeight, 0xFF000000u);
+  SDL_UpdateTexture(texture_, nullptr, frame_.data(), kPitch);
+  Redraw();
+  pointerX_ = pointerY_ = -1;
+  buttons_ = 0;
+  return true;
+}
+
+void SdlHost::CloseScreen() {
+  if (!window_) return;
+  // Keys typed just before the switch stay for the program, as in the PC's key buffer.
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) TakeIn(e);
+  DestroyWindow();
+}
+
+void SdlHost::DestroyWindow() {
+  wait_.Detach();
+  if (texture_) SDL_DestroyTexture(texture_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  texture_ = nullptr;
+  renderer_ = nullptr;
+  window_ = nullptr;
+  frame_ = {};
+  // Give the display connection up too: a child program opens its own window meanwhile.
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool SdlHost::CreateTexture() {
+  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                               kScreenWidth, kScreenHeight);
+  if (texture_ && !frame_.empty()) SDL_UpdateTexture(texture_, nullptr, frame_.data(), kPitch);
+  return texture_ != nullptr;
+}
+
+void SdlHost::Present(const uint32_t* pixels) {
+  if (!window_) return;
+  std::copy_n(pixels, frame_.size(), frame_.begin());
+  SDL_UpdateTexture(texture_, nullptr, frame_.data(), kPitch);
+  Redraw();
+}
+
+void SdlHost::Redraw() {
+  if (!renderer_ || !texture_) return;
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  SDL_RenderPresent(renderer_);
+  wait_.MarkStale();
+}
+
+void SdlHost::ToggleFullScreen() {
+  Uint32 flags = FullScreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_SetWindowFullscreen(window_, flags);
+  wait_.MarkStale();
+  Redraw();
+}
+
+bool SdlHost::FullScreen() const {
+  return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+std::string SdlHost::RendererName() const {
+  SDL_RendererInfo info;
+  if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0) return "";
+  return info.name;
+}
+
+void SdlHost::WriteText(std::string_view utf8) {
+  std::fwrite(utf8.data(), 1, utf8.size(), stdout);
+  std::fflush(stdout);
+}
+
+}  // namespace platform::sdl

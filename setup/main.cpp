@@ -1,0 +1,11 @@
+// MORVANT.SUP, the setup program: asks for the run options on the terminal and writes
+// MORVANT.INI. Without a terminal it writes the values it has.
+#include <unistd.h>
+
+#include <iostream>
+
+#include "setup/setup_program.h"
+
+int main() {
+  return morvant::setup::SetupMain(std::cin, std::cout, std::cerr, ::isatty(STDIN_FILENO) != 0);
+}

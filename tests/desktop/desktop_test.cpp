@@ -1,0 +1,284 @@
+// The desktop backend against a real X server (run under xvfb-run): the window, the keys
+// by DOS code, the picture as the server shows it, the pointer, waiting, and closing.
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/sdl/sdl_host.h"
+#include "x_driver.h"
+
+namespace {
+
+using desktop_test::XDriver;
+using platform::HostEvent;
+using platform::KeyStroke;
+using platform::sdl::SdlHost;
+
+constexpr double kPatience = 5.0;  // seconds an event may take on a loaded machine
+
+// Reads events the way the platform's idle reads do, until one satisfies `wanted`.
+std::optional<HostEvent> WaitFor(SdlHost& host, const std::function<bool(const HostEvent&)>& wanted,
+                                 double seconds = kPatience) {
+  double deadline = host.Now() + seconds;
+  HostEvent e;
+  while (host.Now() < deadline) {
+    while (host.PollEvent(e)) {
+      if (wanted(e)) return e;
+    }
+    host.Idle(0.004);
+  }
+  return std::nullopt;
+}
+
+bool IsKey(const HostEvent& e) {
+  return e.type == HostEvent::Type::Key;
+}
+
+class DesktopTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(x.connected()) << "no X server: run under xvfb-run";
+    ASSERT_TRUE(host.OpenScreen());
+    auto w = x.FindWindow("MORVANT", kPatience);
+    ASSERT_TRUE(w) << "no mapped window titled MORVANT";
+    window = *w;
+    x.Focus(window);
+    x.MovePointer(window, 10, 10);
+    Drain();
+  }
+  // Events from setting up (focus, the first pointer position) are not the test's.
+  void Drain(double seconds = 0.2) {
+    WaitFor(
+        host, [](const HostEvent&) { return false; }, seconds);
+  }
+  std::optional<KeyStroke> NextKey() {
+    auto e = WaitFor(host, IsKey);
+    return e ? std::optional(e->key) : std::nullopt;
+  }
+
+  XDriver x;
+  SdlHost host;
+  Window window = 0;
+};
+
+TEST_F(DesktopTest, WindowOpensTwiceTheSizeAndCloseDestroysIt) {
+  int width = 0, height = 0;
+  x.Size(window, width, height);  // the test's X screen has room for twice 640 x 480
+  EXPECT_EQ(width, 1280);
+  EXPECT_EQ(height, 960);
+  host.CloseScreen();
+  EXPECT_FALSE(x.WindowExists("MORVANT"));
+  ASSERT_TRUE(host.OpenScreen());
+  EXPECT_TRUE(x.FindWindow("MORVANT", kPatience));
+}
+
+struct KeyCase {
+  const char* name;
+  KeySym keysym;
+  std::vector<KeySym> modifiers;
+  KeyStroke expected;
+};
+
+TEST_F(DesktopTest, KeysArriveAsDosCodes) {
+  const std::vector<KeyCase> cases = {
+      {"Up", XK_Up, {}, {0, 72}},
+      {"Down", XK_Down, {}, {0, 80}},
+      {"Left", XK_Left, {}, {0, 75}},
+      {"Right", XK_Right, {}, {0, 77}},
+      {"Ctrl+Left", XK_Left, {XK_Control_L}, {0, 115}},
+      {"Ctrl+Right", XK_Right, {XK_Control_L}, {0, 116}},
+      {"Alt+Left", XK_Left, {XK_Alt_L}, {0, 155}},
+      {"Alt+Right", XK_Right, {XK_Alt_L}, {0, 157}},
+      {"Shift+Tab", XK_Tab, {XK_Shift_L}, {0, 15}},
+      {"PgUp", XK_Prior, {}, {0, 73}},
+      {"PgDn", XK_Next, {}, {0, 81}},
+      {"Home", XK_Home, {}, {0, 71}},
+      {"End", XK_End, {}, {0, 79}},
+      {"Enter", XK_Return, {}, {13, 0}},
+      {"Esc", XK_Escape, {}, {27, 0}},
+      {"Tab", XK_Tab, {}, {9, 0}},
+      {"Backspace", XK_BackSpace, {}, {8, 0}},
+      {"Space", XK_space, {}, {32, 0}},
+      {"keypad Left, Num Lock off", XK_KP_Left, {}, {0, 75}},
+      {"keypad Enter", XK_KP_Enter, {}, {13, 0}},
+      {"F1", XK_F1, {}, {0, 59}},
+      {"F10", XK_F10, {}, {0, 68}},
+      {"Delete", XK_Delete, {}, {0, 83}},
+      {"lower-case letter", XK_m, {}, {'m', 0}},
+      {"capital letter", XK_d, {XK_Shift_L}, {'D', 0}},
+      {"digit", XK_7, {}, {'7', 0}},
+      {"punctuation", XK_comma, {}, {',', 0}},
+      {"shifted punctuation", XK_slash, {XK_Shift_L}, {'?', 0}},
+  };
+  for (const KeyCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    x.Tap(c.keysym, c.modifiers);
+    auto k = NextKey();
+    ASSERT_TRUE(k);
+    EXPECT_EQ(k->ch, c.expected.ch);
+    EXPECT_EQ(k->scan, c.expected.scan);
+    EXPECT_FALSE(k->repeat);
+    // One press is one key: nothing else follows (no second copy from text input).
+    EXPECT_FALSE(WaitFor(host, IsKey, 0.05)) << "a second key for one press";
+  }
+}
+
+TEST_F(DesktopTest, AHeldKeyRepeatsMarkedAsRepeats) {
+  for (KeySym held : {XK_Left, XK_x}) {  // one by position, one through text input
+    SCOPED_TRACE(XKeysymToString(held));
+    x.Hold(held, 1.2);  // past the server's repeat delay
+    std::vector<KeyStroke> keys;
+    while (auto e = WaitFor(host, IsKey, 0.3)) keys.push_back(e->key);
+    ASSERT_GE(keys.size(), 3u);
+    EXPECT_FALSE(keys.front().repeat);
+    for (size_t i = 1; i < keys.size(); ++i) {
+      EXPECT_TRUE(keys[i].repeat) << "key " << i;
+      EXPECT_EQ(keys[i], keys.front());
+    }
+  }
+}
+
+TEST_F(DesktopTest, PresentedFrameIsShownScaledByTwoWithoutSmoothing) {
+  std::vector<uint32_t> frame(640 * 480);
+  for (int y = 0; y < 480; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      // Quarters of different colours, and lone pixels that smoothing would blur.
+      uint32_t colour = (x < 320 ? 0x00FF0000u : 0x000000FFu) | (y < 240 ? 0 : 0x0000FF00u);
+      frame[y * 640 + x] = 0xFF000000u | colour;
+    }
+  }
+  frame[1] = 0xFFFFFFFFu;                // (1, 0)
+  frame[479 * 640 + 639] = 0xFF123456u;  // the last pixel
+  host.Present(frame.data());
+
+  EXPECT_EQ(x.PixelAt(window, 0, 0), 0xFF0000u);
+  EXPECT_EQ(x.PixelAt(window, 2, 0), 0xFFFFFFu);
+  EXPECT_EQ(x.PixelAt(window, 3, 1), 0xFFFFFFu);
+  EXPECT_EQ(x.PixelAt(window, 4, 0), 0xFF0000u);
+  EXPECT_EQ(x.PixelAt(window, 1279, 0), 0x0000FFu);
+  EXPECT_EQ(x.PixelAt(window, 0, 959), 0xFFFF00u);
+  EXPECT_EQ(x.PixelAt(window, 1276, 956), 0x00FFFFu);
+  EXPECT_EQ(x.PixelAt(window, 1278, 958), 0x123456u);
+  EXPECT_EQ(x.PixelAt(window, 1279, 959), 0x123456u);
+}
+
+TEST_F(DesktopTest, PointerMovesInScreenPixelsAndButtonsFormAMask) {
+  x.MovePointer(window, 201, 101);
+  auto move = WaitFor(host, [](const HostEvent& e) {
+    return e.type == HostEvent::Type::PointerMove && e.x == 100 && e.y == 50;
+  });
+  EXPECT_TRUE(move) << "window pixel (201, 101) should be screen pixel (100, 50)";
+  x.MovePointer(window, 1279, 959);
+  EXPECT_TRUE(WaitFor(host, [](const HostEvent& e) {
+    return e.type == HostEvent::Type::PointerMove && e.x == 639 && e.y == 479;
+  }));
+
+  struct Step {
+    unsigned button;
+    bool down;
+    int mask;
+  };
+  for (Step s : {Step{1, true, 1}, Step{3, true, 3}, Step{2, true, 7}, Step{1, false, 6},
+                 Step{3, false, 4}, Step{2, false, 0}}) {
+    SCOPED_TRACE("button " + std::to_string(s.button) + (s.down ? " down" : " up"));
+    x.Button(s.button, s.down);
+    auto e =
+        WaitFor(host, [](const HostEvent& e) { return e.type == HostEvent::Type::PointerButtons; });
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->buttons, s.mask);
+  }
+}
+
+TEST_F(DesktopTest, ResizedWindowKeepsWholeScaleCentredAndPointerClamped) {
+  std::vector<uint32_t> frame(640 * 480, 0xFF00FF00u);
+  host.Present(frame.data());
+  x.Resize(window, 1600, 1000);  // room for 2.5 x 2.08: the picture stays at twice, centred
+  // The resize is answered from the texture; no new frame is presented.
+  auto settled = [&] {
+    return x.PixelAt(window, 160, 20) == 0x00FF00u && x.PixelAt(window, 100, 500) == 0;
+  };
+  for (int i = 0; i < 100 && !settled(); ++i) Drain(0.02);
+  EXPECT_EQ(x.PixelAt(window, 160, 20), 0x00FF00u);
+  EXPECT_EQ(x.PixelAt(window, 1439, 979), 0x00FF00u);
+  EXPECT_EQ(x.PixelAt(window, 159, 500), 0x000000u);
+  EXPECT_EQ(x.PixelAt(window, 1440, 500), 0x000000u);
+  EXPECT_EQ(x.PixelAt(window, 800, 19), 0x000000u);
+
+  x.MovePointer(window, 100, 500);  // over the left border, halfway down
+  EXPECT_TRUE(WaitFor(host, [](const HostEvent& e) {
+    return e.type == HostEvent::Type::PointerMove && e.x == 0 && e.y == 240;
+  }));
+  x.MovePointer(window, 1599, 999);
+  EXPECT_TRUE(WaitFor(host, [](const HostEvent& e) {
+    return e.type == HostEvent::Type::PointerMove && e.x == 639 && e.y == 479;
+  }));
+}
+
+TEST_F(DesktopTest, AltEnterTogglesFullScreenAndGivesNoKey) {
+  x.Tap(XK_Return, {XK_Alt_L});
+  EXPECT_FALSE(WaitFor(host, IsKey, 0.3));
+  EXPECT_TRUE(host.FullScreen());
+  x.Tap(XK_Return, {XK_Alt_L});
+  EXPECT_FALSE(WaitFor(host, IsKey, 0.3));
+  EXPECT_FALSE(host.FullScreen());
+}
+
+TEST_F(DesktopTest, SleepKeepsEventsAndIdleEndsAtAnEvent) {
+  x.Tap(XK_a);
+  double before = host.Now();
+  host.Sleep(0.3);
+  double slept = host.Now() - before;
+  EXPECT_GE(slept, 0.3);
+  EXPECT_LT(slept, 0.5);  // generous: a loaded test machine is slow to wake us
+  HostEvent e;
+  ASSERT_TRUE(host.PollEvent(e));
+  EXPECT_TRUE(IsKey(e));
+  EXPECT_EQ(e.key.ch, 'a');
+
+  Drain();
+  before = host.Now();
+  host.Idle(0.05);  // nothing pending: waits about that long
+  EXPECT_GE(host.Now() - before, 0.045);
+
+  x.Tap(XK_b);
+  before = host.Now();
+  auto k = WaitFor(host, IsKey, 2.0);
+  ASSERT_TRUE(k);
+  EXPECT_EQ(k->key.ch, 'b');
+  EXPECT_LT(host.Now() - before, 0.5) << "an idle wait must end when a key arrives";
+}
+
+TEST_F(DesktopTest, ClosingTheWindowGivesQuit) {
+  x.RequestClose(window);
+  EXPECT_TRUE(WaitFor(host, [](const HostEvent& e) { return e.type == HostEvent::Type::Quit; }));
+}
+
+TEST_F(DesktopTest, InterruptFromTheTerminalGivesQuit) {
+  std::raise(SIGINT);  // Ctrl+C where the program was started
+  EXPECT_TRUE(WaitFor(host, [](const HostEvent& e) { return e.type == HostEvent::Type::Quit; }));
+}
+
+TEST(DesktopNoDisplay, OpenScreenFailsWithTheDisplaySystemsReason) {
+  std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+  unsetenv("DISPLAY");
+  setenv("SDL_VIDEODRIVER", "x11", 1);  // no other driver may stand in for the missing one
+  SdlHost host;
+  testing::internal::CaptureStderr();
+  bool opened = host.OpenScreen();
+  std::string err = testing::internal::GetCapturedStderr();
+  unsetenv("SDL_VIDEODRIVER");
+  if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
+  EXPECT_FALSE(opened);
+  EXPECT_NE(err.find("Cannot open the display: "), std::string::npos) << err;
+  EXPECT_GT(err.size(), std::string("Cannot open the display: \n").size()) << err;
+  host.CloseScreen();  // harmless without a window
+}
+
+}  // namespace

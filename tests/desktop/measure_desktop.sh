@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# All measurements of the desktop backend in one run on one virtual X server: idle
+# processor use, key-to-frame latency, the cost of showing frames and resident memory, with the software renderer
+# and with SDL's accelerated (OpenGL) one, each against its goal.
+#   measure_desktop.sh BUILD_DIR
+set -euo pipefail
+probe=$1/tests/desktop/morvant_desktop_probe
+core_probe=$1/tests/desktop/morvant_desktop_core_probe
+here=$(cd "$(dirname "$0")" && pwd)
+if [ -z "${DISPLAY:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1600x1200x24 -noreset" "$0" "$@"
+fi
+frame_ms=16.7  # one frame of a 60 Hz display
+
+for renderer in software opengl; do
+  "$here/measure_idle.sh" "$probe" "$renderer" 10
+  if [ -x "$core_probe" ]; then "$here/measure_idle.sh" "$core_probe" "$renderer" 10; fi
+  SDL_RENDER_DRIVER=$renderer "$probe" latency 100 |
+    awk -v f=$frame_ms '{ print $0 sprintf(" (goal %s ms, ratio of median %.3f, of max %.3f)",
+                                            f, $5 / f, $11 / f) }'
+  if [ -x "$core_probe" ]; then
+    SDL_RENDER_DRIVER=$renderer "$core_probe" latency 100 |
+      awk -v f=$frame_ms '{ print $0 sprintf(" (goal %s ms, ratio of median %.3f, of max %.3f)",
+                                              f, $5 / f, $11 / f) }'
+  fi
+  SDL_RENDER_DRIVER=$renderer "$probe" frames 5
+  SDL_RENDER_DRIVER=$renderer "$probe" rss | tee -a /tmp/morvant_rss.$$
+done
+awk '{ kib[NR] = $3; name[NR] = $2 }
+     END { if (NR == 2) printf "rss ratio %s / %s: %.2f\n", name[1], name[2], kib[1] / kib[2] }' \
+  /tmp/morvant_rss.$$
+rm -f /tmp/morvant_rss.$$
