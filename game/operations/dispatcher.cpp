@@ -139,8 +139,8 @@ void Grant(Game& g) {
   WaitSeconds(g, 1);
   const bool ontoMain = code == 3 || code == 4;
   if (ontoMain && s.clearMainPending) {
-    AlertAndAcknowledge(g, "#$  CAN'T LEAVE BLOCK UNTIL MAINLINE CLEARED FOR " + s.trainName +
-                               ". ACK MSG");
+    AlertAndAcknowledge(
+        g, "#$  CAN'T LEAVE BLOCK UNTIL MAINLINE CLEARED FOR " + s.trainName + ". ACK MSG");
     return;
   }
   if (ontoMain && DrawSucceeds(g)) MaybeRunOtherTrain(g);

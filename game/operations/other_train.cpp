@@ -44,8 +44,7 @@ Pieces From(const SharedState& s, int rear) {
 void Piece(Game& g, int picture, int segment) {
   const SharedState& s = g.s;
   DrawSprite(g, static_cast<int16_t>(picture), s.segX[segment],
-             static_cast<int16_t>(s.segY[segment] - 12), s.picturePage, s.scrollCol,
-             s.pictureBase);
+             static_cast<int16_t>(s.segY[segment] - 12), s.picturePage, s.scrollCol, s.pictureBase);
 }
 
 // One frame: the scene, the train over it, the window shown, the train taken out of the

@@ -93,8 +93,8 @@ class DispatchTest : public ::testing::Test {
 
   void RunTheClock() {
     g().p.RegisterClockEvent([this] { ClockTick(g()); });
-    g().shell.clockHour12 = static_cast<int16_t>(s().clockHour > 12 ? s().clockHour - 12
-                                                                    : s().clockHour);
+    g().shell.clockHour12 =
+        static_cast<int16_t>(s().clockHour > 12 ? s().clockHour - 12 : s().clockHour);
   }
 
   double Now() { return g().p.Now(); }

@@ -27,7 +27,7 @@ class DispatcherTest : public DispatchTest {
     st.passRoute2From = 30;
     st.passRoute2To = 45;
     st.sigAspect[36] = st.sigAspect[37] = 2;  // guards: 3 again only after a run
-    Chain(61, 70, 21, 120);                  // a siding off the main, out of its way
+    Chain(61, 70, 21, 120);                   // a siding off the main, out of its way
   }
 
   void Engine(int segment) {
@@ -150,8 +150,8 @@ struct DistrictCase {
 
 TEST_F(DispatcherTest, DistrictSignalsBringTheNeighbouringPictureIn) {
   const DistrictCase cases[] = {
-      {10, kLeftOfSignal, 0, 6},  {10, kLeftOfSignal, 6, 12},  {10, kLeftOfSignal, 12, 12},
-      {9, kRightOfSignal, 12, 6}, {9, kRightOfSignal, 6, 0},   {9, kRightOfSignal, 0, 0},
+      {10, kLeftOfSignal, 0, 6},  {10, kLeftOfSignal, 6, 12}, {10, kLeftOfSignal, 12, 12},
+      {9, kRightOfSignal, 12, 6}, {9, kRightOfSignal, 6, 0},  {9, kRightOfSignal, 0, 0},
       {10, kRightOfSignal, 0, 0}, {9, kLeftOfSignal, 6, 6},
   };
   for (const DistrictCase& c : cases) {
@@ -218,8 +218,8 @@ TEST_F(DispatcherTest, ClearMainIsDrawnOnTheFirstRequestAndThenEveryFourth) {
   }
   EXPECT_EQ(drew, (std::vector<int>{1, 5, 9}));
 
-  for (auto stop : {+[](SharedState& x) { x.clockOn = 0; },
-                    +[](SharedState& x) { x.clearMainPending = -1; }}) {
+  for (auto stop :
+       {+[](SharedState& x) { x.clockOn = 0; }, +[](SharedState& x) { x.clearMainPending = -1; }}) {
     st.clockOn = -1;
     st.clearMainPending = 0;
     stop(st);
@@ -306,7 +306,8 @@ TEST_F(ReportClearTest, AVehicleOnTheMainKeepsTheOrderPending) {
     AcknowledgeNoting(seen);
     CallDispatcher(g());
     ASSERT_EQ(seen.size(), 1u);
-    EXPECT_THAT(seen[0], HasSubstr("#$  MAINLINE NOT CLEARED. ACK MSG. CALL DISPATCHER WHEN CLEAR"));
+    EXPECT_THAT(seen[0],
+                HasSubstr("#$  MAINLINE NOT CLEARED. ACK MSG. CALL DISPATCHER WHEN CLEAR"));
     EXPECT_EQ(s().clearMainPending, -1);
     s().segOccupant[segment] = 0;
   }
@@ -326,7 +327,8 @@ TEST_F(ReportClearTest, TheCrewWaitsInTheClearUntilTheTrainIsDueAndItPasses) {
   // What the main-line signals show while the train is on its way (ticks run meanwhile).
   std::vector<std::pair<int, int>> duringPassage;
   g().p.RegisterClockEvent([this, &duringPassage] {
-    if (g().ops.passFrom == kMainFirst) duringPassage.push_back({s().sigAspect[33], s().sigAspect[8]});
+    if (g().ops.passFrom == kMainFirst)
+      duringPassage.push_back({s().sigAspect[33], s().sigAspect[8]});
     ClockTick(g());
   });
   g().p.EnableClockEvent();

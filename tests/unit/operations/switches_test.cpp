@@ -79,12 +79,29 @@ struct FreeCase {
 TEST_F(SwitchTest, FreeOnlyWithPointsBehindAndFourOfEachRouteEmpty) {
   const FreeCase cases[] = {
       // Routes to the right: points 20, behind 19, A 21..24, B 61..64.
-      {1, 20, false}, {1, 19, false}, {1, 21, false}, {1, 22, false}, {1, 23, false},
-      {1, 24, false}, {1, 61, false}, {1, 62, false}, {1, 63, false}, {1, 64, false},
-      {1, 18, true},  {1, 25, true},  {1, 65, true},
+      {1, 20, false},
+      {1, 19, false},
+      {1, 21, false},
+      {1, 22, false},
+      {1, 23, false},
+      {1, 24, false},
+      {1, 61, false},
+      {1, 62, false},
+      {1, 63, false},
+      {1, 64, false},
+      {1, 18, true},
+      {1, 25, true},
+      {1, 65, true},
       // Routes to the left: points 40, behind 41, A 39..36, B 71..74.
-      {2, 40, false}, {2, 41, false}, {2, 39, false}, {2, 36, false}, {2, 71, false},
-      {2, 74, false}, {2, 42, true},  {2, 35, true},  {2, 75, true},
+      {2, 40, false},
+      {2, 41, false},
+      {2, 39, false},
+      {2, 36, false},
+      {2, 71, false},
+      {2, 74, false},
+      {2, 42, true},
+      {2, 35, true},
+      {2, 75, true},
   };
   for (const FreeCase& c : cases) {
     Place(1, c.segment);
