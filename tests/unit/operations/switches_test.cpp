@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "dispatch_layout.h"
+#include "game/devices/pointer.h"
 #include "game/operations/operations.h"
 
 namespace morvant::testing {
@@ -213,6 +214,31 @@ TEST_F(SwitchTest, GThrowsTheOfferedSwitchAndOtherCommandsAreCarriedOut) {
   EXPECT_EQ(Offered(1, {'H'}).size(), 1u);  // the whistle, at once
   EXPECT_EQ(s().whistleDue, 0);
   EXPECT_EQ(s().swState[1], 41);
+}
+
+// In play: a press on a switch's target throws it without a cursor, unless a vehicle
+// stands on it; then the press goes on to the other targets and finds none.
+TEST_F(SwitchTest, APointerPressThrowsAFreeSwitchAtOnce) {
+  SharedState& st = s();
+  st.crewId = "ABC";
+  int16_t request = 0, value = 0;
+  PointerRequest(g(), request, value);
+  st.mousePresent = request;
+  ASSERT_EQ(st.mousePresent, -1);
+  Place(kEngine, 5);
+  const int x = st.segX[20] * 8, y = st.swHitY[1] + 160;  // switch 1's target
+  for (bool occupied : {false, true}) {
+    SCOPED_TRACE(occupied);
+    st.segOccupant[21] = occupied ? 1 : 0;
+    tg.host.AtIdle([&] { tg.host.Pointer(x + 15, y - 15, 1); });
+    tg.host.AtIdle([&] { tg.host.Pointer(x + 15, y - 15, 0); });
+    tg.host.AtIdle([&] { tg.host.Key('M'); });
+    RunOperations(g());
+    // The first press throws it to B; the second, on an occupied switch, must not throw
+    // it back.
+    EXPECT_EQ(st.swState[1], st.swStateB[1]);
+    EXPECT_EQ(st.segRight[20], 61);
+  }
 }
 
 TEST_F(SwitchTest, AnEmptyTableEndsTheSearchAtOnce) {
