@@ -88,6 +88,9 @@ std::string Platform::Inkey() {
     IdleRead();
     return {};
   }
+  // Whatever the key makes the program draw is shown at the next idle read, not a
+  // frame later.
+  lastPresent_ = -1;
   return keys_.Take();
 }
 

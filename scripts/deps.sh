@@ -3,7 +3,7 @@
 # Sourced by ./play and ./test so that a fresh machine needs nothing by hand.
 morvant_install_deps() {
   local want=(cmake g++ make pkg-config libsdl2-dev libgtest-dev libgmock-dev libpng-dev
-              nlohmann-json3-dev unifont libxtst-dev "$@")
+              nlohmann-json3-dev "$@")
   local missing=()
   local p
   for p in "${want[@]}"; do

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <thread>
 
@@ -27,8 +28,25 @@ void PreferSoftwareRendering() {
   SDL_SetHintWithPriority(SDL_HINT_RENDER_SCALE_QUALITY, "nearest", SDL_HINT_DEFAULT);
 }
 
+// Without a display SDL would fall back on drivers that show nothing (offscreen, dummy)
+// and the game would run unseen. Only drivers that put a picture in front of the player
+// are tried, unless the player names one in SDL_VIDEODRIVER.
+void AllowOnlyVisibleDrivers() {
+  std::string visible;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    std::string name = SDL_GetVideoDriver(i);
+    if (name == "offscreen" || name == "dummy" || name == "evdev") continue;
+    visible += (visible.empty() ? "" : ",") + name;
+  }
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, visible.c_str(), SDL_HINT_DEFAULT);
+}
+
 void ReportNoWindow(const char* what) {
-  std::fprintf(stderr, "%s: %s\n", what, SDL_GetError());
+  std::fprintf(stderr, "%s: %s", what, SDL_GetError());
+  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+    std::fprintf(stderr, " (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+  }
+  std::fprintf(stderr, "\n");
   std::fflush(stderr);
 }
 
@@ -163,8 +181,8 @@ void SdlHost::TakeIn(const SDL_Event& e) {
       OnWindowEvent(e.window);
       break;
     case SDL_RENDER_DEVICE_RESET:
-      // Every texture is gone with the device; the picture is rebuilt from our copy.
-      texture_ = nullptr;
+      // The texture's contents went with the device; the picture is rebuilt from our copy.
+      if (texture_) SDL_DestroyTexture(texture_);
       if (CreateTexture()) Redraw();
       break;
     case SDL_RENDER_TARGETS_RESET:
@@ -253,6 +271,7 @@ void SdlHost::Queue(const HostEvent& event) {
 bool SdlHost::OpenScreen() {
   if (window_) return true;
   PreferSoftwareRendering();
+  AllowOnlyVisibleDrivers();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     ReportNoWindow("Cannot open the display");
     return false;

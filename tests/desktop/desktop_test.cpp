@@ -266,14 +266,15 @@ TEST_F(DesktopTest, InterruptFromTheTerminalGivesQuit) {
 }
 
 TEST(DesktopNoDisplay, OpenScreenFailsWithTheDisplaySystemsReason) {
+  // SDL's invisible stand-ins (offscreen, dummy) must not count as a display.
   std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
   unsetenv("DISPLAY");
-  setenv("SDL_VIDEODRIVER", "x11", 1);  // no other driver may stand in for the missing one
+  unsetenv("WAYLAND_DISPLAY");
+  unsetenv("SDL_VIDEODRIVER");
   SdlHost host;
   testing::internal::CaptureStderr();
   bool opened = host.OpenScreen();
   std::string err = testing::internal::GetCapturedStderr();
-  unsetenv("SDL_VIDEODRIVER");
   if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
   EXPECT_FALSE(opened);
   EXPECT_NE(err.find("Cannot open the display: "), std::string::npos) << err;

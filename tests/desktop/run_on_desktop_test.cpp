@@ -83,7 +83,7 @@ TEST(RunOnDesktop, ClosingTheWindowEndsAKeyLoopWithZero) {
 TEST(RunOnDesktop, WithoutADisplayTheGraphicsModeIsRefused) {
   std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
   unsetenv("DISPLAY");
-  setenv("SDL_VIDEODRIVER", "x11", 1);
+  unsetenv("WAYLAND_DISPLAY");
   testing::internal::CaptureStderr();
   RunOnDesktop([](Platform& p) {
     EXPECT_FALSE(p.SetMode(platform::kModeGraphics));
@@ -91,7 +91,6 @@ TEST(RunOnDesktop, WithoutADisplayTheGraphicsModeIsRefused) {
     return 0;
   });
   std::string err = testing::internal::GetCapturedStderr();
-  unsetenv("SDL_VIDEODRIVER");
   if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
   EXPECT_NE(err.find("Cannot open the display"), std::string::npos) << err;
 }

@@ -9,7 +9,7 @@
 #include "game/devices/pointer.h"
 #include "platform/keyboard.h"
 #include "platform/pacing.h"
-#include "tests/unit/support/test_host.h"
+#include "support/test_host.h"
 
 namespace morvant {
 namespace {

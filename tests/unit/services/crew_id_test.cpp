@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/keyboard.h"
-#include "tests/unit/support/screen_text.h"
-#include "tests/unit/support/test_host.h"
+#include "support/screen_text.h"
+#include "support/test_host.h"
 
 namespace morvant {
 namespace {
