@@ -61,7 +61,7 @@ TEST_F(DispatcherTest, GrantsAtInterlockingAndMainLineSignals) {
       {"main line, no other train at this signal", 10, 4, kLeftOfSignal, true, true, false},
       {"main line, first run", 3, 3, kRightOfSignal, true, true, true},
       {"main line, second run", 16, 4, kLeftOfSignal, true, true, true},
-      {"district signal is no grant", 10, 5, kLeftOfSignal, true, false, false},
+      {"a switch-protecting signal is no grant", 10, 5, kLeftOfSignal, true, false, false},
   };
   for (const GrantCase& c : cases) {
     SCOPED_TRACE(c.what);
