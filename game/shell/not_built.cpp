@@ -36,12 +36,6 @@ void NotBuiltCommand(Game& g, std::string_view routine) {
 }
 
 // Each of these goes when its module lands.
-void SelectSwitch(Game& g) { NotBuiltCommand(g, "SelectSwitch"); }
-bool SwitchIsFree(Game&, int) { return false; }  // nothing can be thrown yet
-void ThrowSelectedSwitch(Game& g) { NotBuiltCommand(g, "ThrowSelectedSwitch"); }
-void CallDispatcher(Game& g) { NotBuiltCommand(g, "CallDispatcher"); }
-bool OrderClearMain(Game&) { return false; }  // no orders until the dispatcher lands
-void ReturnGrantedSignal(Game&) {}               // nor any signal granted to return
 void SaveAssignment(Game& g) { NotBuilt(g, "SaveAssignment"); }
 void PickSavedFile(Game& g) { NotBuilt(g, "PickSavedFile"); }
 void ReadSavedFile(Game& g) { NotBuilt(g, "ReadSavedFile"); }
