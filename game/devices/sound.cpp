@@ -15,9 +15,9 @@ using platform::DriverCall;
 
 constexpr const char* kSettingsFile = "MORVANT.INI";
 constexpr const char* kClipsFile = "MORVANT.FSD";
-constexpr size_t kKeyReach = 255;      // a key must start at one of the offsets 0..254
-constexpr size_t kLetterReach = 21;    // a card parameter's letter within the value
-constexpr size_t kItemRoom = 4;        // characters of one card parameter
+constexpr size_t kKeyReach = 255;    // a key must start at one of the offsets 0..254
+constexpr size_t kLetterReach = 21;  // a card parameter's letter within the value
+constexpr size_t kItemRoom = 4;      // characters of one card parameter
 constexpr size_t kClipHeaderBytes = 18;
 constexpr double kBusyWaitStep = 0.25;  // the longest single wait on the driver
 
@@ -32,8 +32,8 @@ constexpr Setting kSpeed{"SPEED=", 5};
 constexpr Setting kCardParameters{"SBPARMS=", 29};
 
 // The clips of each sound, in the order they play.
-const std::array<std::vector<int>, 10> kSoundClips = {{
-    {}, {0, 0, 1, 0}, {3}, {6}, {5}, {8, 7}, {7, 3}, {2}, {2, 2}, {1, 1}}};
+const std::array<std::vector<int>, 10> kSoundClips = {
+    {{}, {0, 0, 1, 0}, {3}, {6}, {5}, {8, 7}, {7, 3}, {2}, {2, 2}, {1, 1}}};
 
 // The settings text is searched only this far, whatever line a key is on.
 size_t KeyOffset(std::string_view text, std::string_view key) {
@@ -117,8 +117,7 @@ int16_t ReadSoundSettings(Game& g, std::string& driverPath) {
   const auto file = g.p.files.Read(kSettingsFile);
   if (!file || file->size() > st.soundBuffer.size()) return kSoundNoSettings;
   std::copy(file->begin(), file->end(), st.soundBuffer.begin());
-  const std::string_view text(reinterpret_cast<const char*>(st.soundBuffer.data()),
-                              file->size());
+  const std::string_view text(reinterpret_cast<const char*>(st.soundBuffer.data()), file->size());
 
   std::string device;
   if (KeyOffset(text, kDevice.key) == std::string_view::npos ||

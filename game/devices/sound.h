@@ -8,12 +8,12 @@ struct Game;
 
 // Statuses of the sound routine besides the driver's own.
 constexpr int16_t kSoundDone = 0;
-constexpr int16_t kSoundNoSettings = 101;   // the settings file cannot be read
-constexpr int16_t kSoundNoKey = 102;        // a needed key or card parameter is missing
-constexpr int16_t kSoundNoClips = 103;      // MORVANT.FSD cannot be read
-constexpr int16_t kSoundBadDriver = 104;    // the driver file cannot be read or is not ours
-constexpr int16_t kSoundBadRequest = 105;   // a request outside 0 to 10
-constexpr int16_t kSoundNoDevice = 106;     // the sound device is a blank: no sound
+constexpr int16_t kSoundNoSettings = 101;  // the settings file cannot be read
+constexpr int16_t kSoundNoKey = 102;       // a needed key or card parameter is missing
+constexpr int16_t kSoundNoClips = 103;     // MORVANT.FSD cannot be read
+constexpr int16_t kSoundBadDriver = 104;   // the driver file cannot be read or is not ours
+constexpr int16_t kSoundBadRequest = 105;  // a request outside 0 to 10
+constexpr int16_t kSoundNoDevice = 106;    // the sound device is a blank: no sound
 
 // Request 0 starts the sound routine; 1..9 play that sound; 10 stops the driver. Only
 // the low 8 bits of the request count. The request is replaced by a status: 0 done,

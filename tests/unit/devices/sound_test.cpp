@@ -24,8 +24,8 @@ Bytes ClipsFile() {
     header.push_back(static_cast<uint8_t>(data.size()));
     header.push_back(static_cast<uint8_t>(data.size() >> 8));
     const size_t samples = 80 * (k + 1), length = samples + 2;
-    const Bytes block = {1, static_cast<uint8_t>(length), static_cast<uint8_t>(length >> 8), 0,
-                         131, 0};
+    const Bytes block = {1, static_cast<uint8_t>(length), static_cast<uint8_t>(length >> 8), 0, 131,
+                         0};
     data.insert(data.end(), block.begin(), block.end());
     data.insert(data.end(), samples, static_cast<uint8_t>(0x80 + k));
     data.push_back(0);
@@ -177,8 +177,7 @@ TEST_F(Sound, StartFailuresGiveTheirStatus) {
       {"device value of 9", "SDEVICE=3SOUNDBL\r\n" + device.substr(11) + "SBPARMS=A220 I5 D1\r\n",
        101},
       {"driver name of 32", "SDEVICE=5\r\nSDRVPATH=" + std::string(32, 'D') + "\r\n", 101},
-      {"card parameters of 30", device + "SBPARMS=A220 I5 D1" + std::string(20, ' ') + "\r\n",
-       101},
+      {"card parameters of 30", device + "SBPARMS=A220 I5 D1" + std::string(20, ' ') + "\r\n", 101},
       {"speed of 6", "SDEVICE=1\r\nSDRVPATH=SND.DRV\r\nSPEED=123456\r\n", 101},
       {"driver of another kind", "SDEVICE=5\r\nSDRVPATH=SND.DRV\r\n", 104},
       {"driver missing", "SDEVICE=3\r\nSDRVPATH=NONE.DRV\r\nSBPARMS=A220 I5 D1\r\n", 104},
@@ -198,7 +197,7 @@ TEST_F(Sound, FilesBeyondTheirBuffersAreRefused) {
     size_t size;
     int16_t status;
   } cases[] = {
-      {"SND.DRV", 18600, 0},     {"SND.DRV", 18601, 104}, {"MORVANT.FSD", 28174, 0},
+      {"SND.DRV", 18600, 0},       {"SND.DRV", 18601, 104},     {"MORVANT.FSD", 28174, 0},
       {"MORVANT.FSD", 28175, 103}, {"MORVANT.INI", 28175, 101},
   };
   for (const auto& c : cases) {
@@ -236,8 +235,8 @@ TEST_F(Sound, EachSoundPlaysItsClipsInOrder) {
   Install("3", "SBPARMS=A220 I5 D1\r\nSPEED=77\r\n");
   Record();
   ASSERT_EQ(Request(0), 0);
-  const std::vector<std::vector<int>> clips = {
-      {}, {0, 0, 1, 0}, {3}, {6}, {5}, {8, 7}, {7, 3}, {2}, {2, 2}, {1, 1}};
+  const std::vector<std::vector<int>> clips = {{},     {0, 0, 1, 0}, {3}, {6},    {5},
+                                               {8, 7}, {7, 3},       {2}, {2, 2}, {1, 1}};
   for (int sound = 1; sound <= 9; ++sound) {
     calls.clear();
     EXPECT_EQ(Request(sound), 0);
@@ -268,8 +267,8 @@ TEST_F(Sound, StatusOfASoundIsThatOfItsLastClip) {
 }
 
 TEST_F(Sound, SpeakerPassesItsSpeedDigitsFromTheFirstCharacter) {
-  for (auto [speed, number] : {std::pair{"30", 30}, {"30X", 30}, {" 30", 0}, {"", 0},
-                               {"99999", 99999 % 65536}}) {
+  for (auto [speed, number] :
+       {std::pair{"30", 30}, {"30X", 30}, {" 30", 0}, {"", 0}, {"99999", 99999 % 65536}}) {
     calls.clear();
     Install("1", std::string("SPEED=") + speed + "\r\n");
     Record();
@@ -341,8 +340,8 @@ TEST_F(Sound, SettingsEndWithCode14WhenTheSoundCannotStart) {
       "PDEVICE=NONE\r\nMAXCARS=4\r\nMSGACK=KEY\r\nSCRNSCRL=2\r\nCLOCK=ON\r\nCREW=\r\n";
   for (auto [driver, exitCode] : {std::pair{"SND.DRV", 0}, {"NONE.DRV", 14}}) {
     Install("1");
-    WriteFile("MORVANT.INI", std::string("SDEVICE=1\r\nSDRVPATH=") + driver +
-                                 "\r\nSPEED=30\r\n" + rest);
+    WriteFile("MORVANT.INI",
+              std::string("SDEVICE=1\r\nSDRVPATH=") + driver + "\r\nSPEED=30\r\n" + rest);
     ReadSettings(g);
     EXPECT_EQ(g.s.exitCode, exitCode) << driver;
   }

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <vector>
 
+#include "platform/headless/headless_host.h"
 #include "support/test_host.h"
 
 namespace platform {
@@ -42,16 +44,20 @@ struct DecodeCase {
 TEST(DecodeVoiceData, PlaysDataContinuationAndSilenceUpToTheTerminator) {
   const std::vector<DecodeCase> cases = {
       {"one block", Cat({SoundData(80, 0x90), kEnd}), true, {{8000, 80}}},
-      {"continued", Cat({SoundData(10, 1), Block(2, Bytes(5, 2)), kEnd}), true,
+      {"continued",
+       Cat({SoundData(10, 1), Block(2, Bytes(5, 2)), kEnd}),
+       true,
        {{8000, 10}, {8000, 5}}},
       // 100 samples of silence at 10 kHz (time constant 156).
       {"silence", Cat({Block(3, {99, 0, 156}), kEnd}), true, {{10000, 100}}},
-      {"text and marker passed over", Cat({Block(5, {'H', 'I', 0}), Block(4, {1, 0}),
-                                           SoundData(3, 1), kEnd}),
-       true, {{8000, 3}}},
-      {"packed data passed over, and its continuation", Cat({SoundData(4, 1, 1),
-                                                             Block(2, Bytes(4, 1)), kEnd}),
-       true, {}},
+      {"text and marker passed over",
+       Cat({Block(5, {'H', 'I', 0}), Block(4, {1, 0}), SoundData(3, 1), kEnd}),
+       true,
+       {{8000, 3}}},
+      {"packed data passed over, and its continuation",
+       Cat({SoundData(4, 1, 1), Block(2, Bytes(4, 1)), kEnd}),
+       true,
+       {}},
       {"nothing after the terminator", Cat({kEnd, SoundData(4, 1)}), true, {}},
       {"no terminator", SoundData(8, 1), false, {{8000, 8}}},
       {"block longer than the data", Bytes{1, 200, 0, 0, 131, 0, 1, 2}, false, {}},
@@ -63,7 +69,7 @@ TEST(DecodeVoiceData, PlaysDataContinuationAndSilenceUpToTheTerminator) {
     EXPECT_EQ(DecodeVoiceData(c.data, out), c.complete) << c.what;
     std::vector<std::pair<int, size_t>> got;
     for (const PcmSegment& s : out) got.push_back({s.rate, s.samples.size()});
-    if (c.complete) EXPECT_EQ(got, c.segments) << c.what;
+    EXPECT_EQ(got, c.segments) << c.what;
   }
 }
 
@@ -160,13 +166,33 @@ TEST_F(NativeDriver, KeepsTheCardParametersItIsGiven) {
 
 TEST(LoadSoundDriver, KnowsTheThreeSignaturesAtBytesThreeAndFour) {
   morvant::testing::TestHost host;
-  const std::vector<std::pair<std::string, bool>> files = {
-      {"DRVCT", true}, {"DRVPC rest", true}, {"xyzGE", true},
-      {"DRVXX", false}, {"CTDRV", false},    {"DRVC", false}};
+  const std::vector<std::pair<std::string, bool>> files = {{"DRVCT", true},  {"DRVPC rest", true},
+                                                           {"xyzGE", true},  {"DRVXX", false},
+                                                           {"CTDRV", false}, {"DRVC", false}};
   for (const auto& [text, known] : files) {
     const Bytes image(text.begin(), text.end());
     EXPECT_EQ(LoadSoundDriver(host, image) != nullptr, known) << text;
   }
+}
+
+// In the headless runner a sound takes the virtual time of its clips, while the program
+// waits for it, and clips handed over together play one after the other.
+TEST(HeadlessSound, ClipsTakeTheirVirtualTime) {
+  std::ostringstream out, err;
+  headless::HeadlessHost host({}, out, err);
+  SoundDevice device(host);
+  int16_t busy = 0;
+  DriverCall give;
+  give.busy = &busy;
+  device.Call(kDriverBusyWord, give);
+  const Bytes clip = Cat({SoundData(4000, 0x80), kEnd});  // 0.5 s
+  DriverCall play;
+  play.data = clip;
+  device.Call(kDriverPlay, play);
+  device.Call(kDriverPlay, play);
+  EXPECT_EQ(host.Now(), 0);
+  while (busy != 0) device.Service(0.25);
+  EXPECT_NEAR(host.Now(), 1.0, 1e-9);
 }
 
 }  // namespace
