@@ -11,7 +11,9 @@
 #include <thread>
 #include <vector>
 
+#include "platform/platform.h"
 #include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_host.h"
 
 namespace {
 
@@ -37,7 +39,34 @@ void WaitOut(SdlAudio& audio) {
 
 }  // namespace
 
+// As the sound routine plays: the screen drawn just before is shown first, then the clip
+// goes to the device. Needs a display; without one only the audio figures are given.
+void ThroughThePlatform() {
+  platform::sdl::SdlHost host;
+  platform::Platform p(host);
+  if (!p.SetMode(platform::kModeGraphics)) {
+    std::printf("no display: the delay through the platform is left out\n");
+    return;
+  }
+  const std::vector<uint8_t> clip = Tone(0.05);
+  std::vector<double> delays;
+  for (int i = 0; i < 20; ++i) {
+    p.video.plane[0][i * 80] ^= 0xFF;  // something new on the screen
+    const auto request = Clock::now();
+    p.Present();
+    host.PlayPcm(clip.data(), clip.size(), 8000);
+    while (host.WaitPcm(0.25)) {
+    }
+    delays.push_back(
+        std::chrono::duration<double>(host.audio().lastFirstSample() - request).count());
+  }
+  std::sort(delays.begin(), delays.end());
+  std::printf("through the platform, a changed screen shown first: median %.1f ms, worst %.1f ms\n",
+              delays[delays.size() / 2] * 1000, delays.back() * 1000);
+}
+
 int main() {
+  ThroughThePlatform();
   SdlAudio audio;
   const auto opening = Clock::now();
   const std::vector<uint8_t> first = Tone(0.05);
@@ -66,20 +95,25 @@ int main() {
               delays[delays.size() / 2] * 1000, delays.back() * 1000);
 
   // A whistle's worth of clips back to back, as the game plays them, and what it costs.
+  // Each clip after the first waits for the device's next buffer: that wait is the gap.
   const std::vector<uint8_t> horn = Tone(0.7), toot = Tone(0.28);
+  std::vector<double> gaps;
   const double cpu0 = CpuSeconds();
   const auto start = Clock::now();
   for (int round = 0; round < 2; ++round) {
     for (const auto* c : {&horn, &horn, &toot, &horn}) {
       audio.Play(c->data(), c->size(), 8000);
       WaitOut(audio);
+      gaps.push_back(
+          std::chrono::duration<double>(audio.lastFirstSample() - audio.lastRequest()).count());
     }
   }
   const double wall = std::chrono::duration<double>(Clock::now() - start).count();
   const double cpu = CpuSeconds() - cpu0;
-  const double sound = 2 * (0.7 * 3 + 0.28);
-  std::printf("8 clips of %.2f s played in %.3f s (%.1f ms more: the gaps between clips)\n", sound,
-              wall, (wall - sound) * 1000);
+  std::sort(gaps.begin(), gaps.end());
+  std::printf(
+      "8 clips back to back in %.3f s (%.2f s of sound): gaps median %.1f ms, worst %.1f ms\n",
+      wall, 2 * (0.7 * 3 + 0.28), gaps[gaps.size() / 2] * 1000, gaps.back() * 1000);
   std::printf("processor while playing: %.2f%% of one core\n", 100 * cpu / wall);
   return 0;
 }
