@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <string>
 
-#include "game/devices/sound.h"
 #include "game/help/help_viewer.h"
 #include "game/input/command_input.h"
 #include "game/layout/layout_loader.h"
@@ -40,11 +39,5 @@ void SaveAssignment(Game& g) { NotBuilt(g, "SaveAssignment"); }
 void PickSavedFile(Game& g) { NotBuilt(g, "PickSavedFile"); }
 void ReadSavedFile(Game& g) { NotBuilt(g, "ReadSavedFile"); }
 void ShowHelpText(Game& g) { NotBuilt(g, "ShowHelpText"); }
-// Until the sound routine lands every request is silent and answers 0, so play goes on.
-void SoundRequest(Game&, int16_t& request) { request = 0; }
-int16_t PlaySound(Game& g, int16_t number) {
-  SoundRequest(g, number);
-  return number;
-}
 
 }  // namespace morvant
