@@ -4,7 +4,6 @@
 #include <string>
 
 #include "game/devices/sound.h"
-#include "game/help/help_viewer.h"
 #include "game/input/command_input.h"
 #include "game/layout/layout_loader.h"
 #include "game/operations/couplers.h"
@@ -13,7 +12,6 @@
 #include "game/operations/operations.h"
 #include "game/operations/switches.h"
 #include "game/services/crew_id.h"
-#include "game/services/saved_assignments.h"
 #include "game/services/settings.h"
 #include "game/shell/game.h"
 #include "game/shell/message_line.h"
@@ -43,10 +41,6 @@ void SelectCoupler(Game& g) { NotBuiltCommand(g, "SelectCoupler"); }
 void OperateCoupler(Game& g) { NotBuiltCommand(g, "OperateCoupler"); }
 void CallDispatcher(Game& g) { NotBuiltCommand(g, "CallDispatcher"); }
 void MoveTrain(Game& g, int) { NotBuiltCommand(g, "MoveTrain"); }
-void SaveAssignment(Game& g) { NotBuilt(g, "SaveAssignment"); }
-void PickSavedFile(Game& g) { NotBuilt(g, "PickSavedFile"); }
-void ReadSavedFile(Game& g) { NotBuilt(g, "ReadSavedFile"); }
-void ShowHelpText(Game& g) { NotBuilt(g, "ShowHelpText"); }
 // Until the sound routine lands every request is silent and answers 0, so play goes on.
 void SoundRequest(Game&, int16_t& request) { request = 0; }
 int16_t PlaySound(Game& g, int16_t number) {
