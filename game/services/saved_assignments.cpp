@@ -36,7 +36,9 @@ std::string HeldCrewId(std::string_view raw) {
   return id;
 }
 
-std::string SaveFileName(const SharedState& s) { return s.crewId + std::string(kSaveExtension); }
+std::string SaveFileName(const SharedState& s) {
+  return s.crewId + std::string(kSaveExtension);
+}
 
 // ---------------------------------------------------------------------------------------
 // The saved items, in the order the file holds them. One walk serves the writer and the
@@ -233,9 +235,9 @@ class SaveReader {
 
 // What single numbers cannot tell: items that must agree with one another.
 bool Consistent(const SharedState& s) {
-  const bool digits = s.assignmentNo.size() == 3 &&
-                      std::all_of(s.assignmentNo.begin(), s.assignmentNo.end(),
-                                  [](char c) { return c >= '0' && c <= '9'; });
+  const bool digits =
+      s.assignmentNo.size() == 3 && std::all_of(s.assignmentNo.begin(), s.assignmentNo.end(),
+                                                [](char c) { return c >= '0' && c <= '9'; });
   return digits && s.carsRemaining <= s.carCount && s.pictureBase % 6 == 0 &&
          s.scrollCol == 20 * s.picturePage + s.pageShift;
 }
@@ -259,7 +261,9 @@ std::string WaitForKey(Game& g) {
   return key;
 }
 
-bool IsKey(const std::string& key, uint8_t ch) { return key.size() == 1 && key[0] == char(ch); }
+bool IsKey(const std::string& key, uint8_t ch) {
+  return key.size() == 1 && key[0] == char(ch);
+}
 bool IsExtended(const std::string& key, uint8_t scan) {
   return key.size() == 2 && key[0] == '\0' && static_cast<uint8_t>(key[1]) == scan;
 }
@@ -320,7 +324,8 @@ constexpr int kCellWidth = 8, kCellHeight = 16;
 constexpr int kGridFg = 15, kGridBg = 0;
 
 void PrintAt(Game& g, int row, int column, std::string_view text) {
-  for (char c : text) g.p.graphics.DrawChar(row, column++, static_cast<uint8_t>(c), kGridFg, kGridBg);
+  for (char c : text)
+    g.p.graphics.DrawChar(row, column++, static_cast<uint8_t>(c), kGridFg, kGridBg);
 }
 
 std::vector<std::string> ListSavedFiles(Game& g) {
@@ -347,8 +352,8 @@ class Highlight {
     const int column = (n - 1) / kNamesPerColumn;
     x_ = kColumnWidth * kCellWidth * column;
     y_ = kCellHeight * (n + 10 - kNamesPerColumn * column);
-    saved_ = g_.p.graphics.SaveRect(x_, y_, x_ + kColumnWidth * kCellWidth - 1,
-                                    y_ + kCellHeight - 1);
+    saved_ =
+        g_.p.graphics.SaveRect(x_, y_, x_ + kColumnWidth * kCellWidth - 1, y_ + kCellHeight - 1);
     g_.p.graphics.PutRect(x_, y_, saved_, platform::PutMode::Inverted);
   }
   void Off() { g_.p.graphics.PutRect(x_, y_, saved_, platform::PutMode::Overwrite); }

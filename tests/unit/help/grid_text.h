@@ -10,8 +10,7 @@ namespace morvant::testing {
 
 // Whether the cell at text row `row`, column `column` (both from 1) shows `code` in `fg`
 // on `bg`.
-inline bool GridCellShows(const platform::Video& v, int row, int column, int code, int fg,
-                          int bg) {
+inline bool GridCellShows(const platform::Video& v, int row, int column, int code, int fg, int bg) {
   const uint8_t* glyph = platform::Glyph8x16(static_cast<uint8_t>(code));
   for (int r = 0; r < 16; ++r) {
     for (int b = 0; b < 8; ++b) {
@@ -23,8 +22,8 @@ inline bool GridCellShows(const platform::Video& v, int row, int column, int cod
 }
 
 // The printable characters of `length` cells; a cell that shows none of them reads "~".
-inline std::string ReadGrid(const platform::Video& v, int row, int column, int length,
-                            int fg = 15, int bg = 0) {
+inline std::string ReadGrid(const platform::Video& v, int row, int column, int length, int fg = 15,
+                            int bg = 0) {
   std::string text;
   for (int cell = 0; cell < length; ++cell) {
     char found = '~';

@@ -100,19 +100,25 @@ TEST_F(HelpViewer, PagesAndKeys) {
   struct Case {
     const char* what;
     int lines;
-    std::vector<Key> keys;           // the last one is Esc
-    std::vector<int> firstLines;     // the page's first line at each wait
+    std::vector<Key> keys;        // the last one is Esc
+    std::vector<int> firstLines;  // the page's first line at each wait
   };
   const Case cases[] = {
-      {"short text: PgDn ignored, End and PgUp stay on line 1", 22,
-       {kPgDn, kEnd, kPgUp, kEsc}, {1, 1, 1, 1}},
+      {"short text: PgDn ignored, End and PgUp stay on line 1",
+       22,
+       {kPgDn, kEnd, kPgUp, kEsc},
+       {1, 1, 1, 1}},
       {"23 lines: line 23 alone, then back", 23, {kPgDn, kPgDn, kPgUp, kEsc}, {1, 23, 23, 1}},
       {"50 lines: End shows 29 to 50", 50, {kEnd, kHome, kEsc}, {1, 29, 1}},
-      {"50 lines: paging down stops at the end", 50,
-       {kPgDn, kPgDn, kPgDn, kPgUp, kEsc}, {1, 23, 45, 45, 23}},
+      {"50 lines: paging down stops at the end",
+       50,
+       {kPgDn, kPgDn, kPgDn, kPgUp, kEsc},
+       {1, 23, 45, 45, 23}},
       {"PgUp from a page at line 5 goes to line 1", 26, {kEnd, kPgUp, kEsc}, {1, 5, 1}},
-      {"other keys do nothing", 50,
-       {{'a'}, {'N'}, {key::kEnter}, {0, key::kDown}, {' '}, kEsc}, {1, 1, 1, 1, 1, 1}},
+      {"other keys do nothing",
+       50,
+       {{'a'}, {'N'}, {key::kEnter}, {0, key::kDown}, {' '}, kEsc},
+       {1, 1, 1, 1, 1, 1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

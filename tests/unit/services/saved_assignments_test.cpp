@@ -88,7 +88,9 @@ void PlayedState(SharedState& s) {
     s.segRight[n] = static_cast<int16_t>(n == 7 ? -1 : (n + 1) % 13);
     s.segLeft[n] = static_cast<int16_t>(n - 1);
     s.segIndicator[n] = static_cast<int16_t>(n == 4 ? 7 : n == 8 ? 10 : 0);
-    s.segOccupant[n] = static_cast<int16_t>(n >= 2 && n <= 4 ? n - 1 : n == 10 || n == 11 ? n - 1 : 0);
+    s.segOccupant[n] = static_cast<int16_t>(n >= 2 && n <= 4     ? n - 1
+                                            : n == 10 || n == 11 ? n - 1
+                                                                 : 0);
     s.segCoupling[n] = static_cast<int16_t>(n == 3);
   }
   s.swState[1] = 43;
@@ -122,14 +124,13 @@ std::string SavedItems(const SharedState& s) {
   item("clockOn", s.clockOn);
   item("yardSlotNext", s.yardSlotNext);
   for (int k = 1; k <= kMaxVehicles; ++k) {
-    o << "vehicle " << k << ": " << s.listRecord[k] << " " << s.vehStart[k] << " "
-      << s.vehDest[k] << " " << s.vehListY[k] << " " << s.listVehicle[k] << " "
-      << s.vehDone[k] << " " << s.vehSegment[k] << " '" << s.vehKind[k] << "'\n";
+    o << "vehicle " << k << ": " << s.listRecord[k] << " " << s.vehStart[k] << " " << s.vehDest[k]
+      << " " << s.vehListY[k] << " " << s.listVehicle[k] << " " << s.vehDone[k] << " "
+      << s.vehSegment[k] << " '" << s.vehKind[k] << "'\n";
   }
   for (int n = 1; n <= kMaxSegments; ++n) {
-    o << "segment " << n << ": " << s.segSlope[n] << " " << s.segRight[n] << " "
-      << s.segLeft[n] << " " << s.segIndicator[n] << " " << s.segOccupant[n] << " "
-      << s.segCoupling[n] << "\n";
+    o << "segment " << n << ": " << s.segSlope[n] << " " << s.segRight[n] << " " << s.segLeft[n]
+      << " " << s.segIndicator[n] << " " << s.segOccupant[n] << " " << s.segCoupling[n] << "\n";
   }
   for (int j = 1; j <= kMaxSwitches; ++j) item("swState", s.swState[j]);
   for (int i = 1; i <= kMaxSignals; ++i) item("sigAspect", s.sigAspect[i]);
@@ -285,7 +286,8 @@ TEST_F(SavedAssignments, CrewFromTheFileName) {
   SmallLayout(g.s);
   struct Case {
     std::string file, crew;
-  } const cases[] = {{"abc.sav", "ABC"}, {"My crew.SAV", "MY-CREW"}, {"LONGERNAME.SAV", "LONGERNA"}};
+  } const cases[] = {
+      {"abc.sav", "ABC"}, {"My crew.SAV", "MY-CREW"}, {"LONGERNAME.SAV", "LONGERNA"}};
   for (const Case& c : cases) {
     WriteFile(c.file, good);
     g.s.savFileName = c.file;
@@ -308,8 +310,7 @@ TEST_F(SavedAssignments, CrewIdNamesOnlyAPlainFile) {
 }
 
 TEST_F(SavedAssignments, ExistingFileIsReplacedOnlyOnEnter) {
-  const std::string question =
-      "FILE: ABC.SAV ALREADY IN USE. <ESC> TO CANCEL, <ENTER> TO OVERLAY";
+  const std::string question = "FILE: ABC.SAV ALREADY IN USE. <ESC> TO CANCEL, <ENTER> TO OVERLAY";
   g.s.crewId = "ABC";
   g.s.assignmentNo = "555";
 
