@@ -262,7 +262,7 @@ std::string WaitForKey(Game& g) {
 }
 
 bool IsKey(const std::string& key, uint8_t ch) {
-  return key.size() == 1 && key[0] == char(ch);
+  return key.size() == 1 && key[0] == static_cast<char>(ch);
 }
 bool IsExtended(const std::string& key, uint8_t scan) {
   return key.size() == 2 && key[0] == '\0' && static_cast<uint8_t>(key[1]) == scan;
