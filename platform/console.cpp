@@ -68,12 +68,18 @@ void Console::Write(std::string_view cp437) {
 }
 
 void Console::WriteText(std::string_view cp437) {
-  // A terminal wants a bare line feed: the CR of each CR LF pair is left out.
+  // A terminal wants a bare line feed: the CR of each CR LF or LF CR pair is left out
+  // (the launcher ends its lines LF CR, the game CR LF).
   std::string text;
   text.reserve(cp437.size());
   for (size_t i = 0; i < cp437.size(); ++i) {
-    if (cp437[i] == '\r' && i + 1 < cp437.size() && cp437[i + 1] == '\n') continue;
+    const bool beforeLf = i + 1 < cp437.size() && cp437[i + 1] == '\n';
+    if (cp437[i] == '\r' && (beforeLf || lastTextChar_ == '\n')) {
+      lastTextChar_ = '\r';
+      continue;
+    }
     text += cp437[i];
+    lastTextChar_ = cp437[i];
   }
   p_.host().WriteText(Cp437ToUtf8(text));
 }

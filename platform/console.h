@@ -33,6 +33,7 @@ class Console {
   void Scroll();
   Platform& p_;
   int row_ = 1, column_ = 1;  // 30 rows of 80 in mode 0x12
+  char lastTextChar_ = 0;     // across writes, to pair a CR with the LF before it
 };
 
 }  // namespace platform

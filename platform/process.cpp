@@ -6,7 +6,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/files.h"
 #include "platform/platform.h"
@@ -35,7 +37,6 @@ int DosErrorFor(int error) {
       return dos_error::kNotEnoughMemory;
     case ENOEXEC:
     case ELIBBAD:
-    case ETXTBSY:
       return dos_error::kBadFormat;
     default:
       return dos_error::kAccessDenied;

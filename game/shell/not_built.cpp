@@ -34,13 +34,6 @@ void NotBuiltCommand(Game& g, std::string_view routine) {
 }
 
 // Each of these goes when its module lands.
-void SelectSwitch(Game& g) { NotBuiltCommand(g, "SelectSwitch"); }
-bool SwitchIsFree(Game&, int) { return false; }  // nothing can be thrown yet
-void ThrowSelectedSwitch(Game& g) { NotBuiltCommand(g, "ThrowSelectedSwitch"); }
-void SelectCoupler(Game& g) { NotBuiltCommand(g, "SelectCoupler"); }
-void OperateCoupler(Game& g) { NotBuiltCommand(g, "OperateCoupler"); }
-void CallDispatcher(Game& g) { NotBuiltCommand(g, "CallDispatcher"); }
-void MoveTrain(Game& g, int) { NotBuiltCommand(g, "MoveTrain"); }
 // Until the sound routine lands every request is silent and answers 0, so play goes on.
 void SoundRequest(Game&, int16_t& request) { request = 0; }
 int16_t PlaySound(Game& g, int16_t number) {

@@ -54,6 +54,7 @@ class HeadlessHost : public Host {
   bool scriptDone() const { return next_ >= config_.script.size(); }
 
  private:
+  int idleAfterScript_ = 0;  // idle points seen since the last statement ran
   struct Pending {
     HostEvent event;
     bool clickPress = false;  // its release waits until the program has read the buttons

@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "game/services/settings.h"
+#include "setup/setup_program.h"
+#include "tests/unit/launcher/scratch_dir.h"
+#include "tests/unit/support/test_host.h"
+
+namespace morvant {
+namespace {
+
+using testing::ScratchDir;
+
+// Whatever setup writes, the game's own reader takes without complaint.
+TEST(SetupAndGame, TheGameAcceptsEverySettingsFileSetupWrites) {
+  struct Case {
+    const char* answers;  // empty with terminal false: no questions
+    bool terminal;
+    int16_t maxCars, msgAckMode, scrollMargin, clockOn, speedDelay;
+    const char* crew;
+  };
+  const Case cases[] = {
+      {"", false, 4, 0, 2, -1, 3, ""},
+      {"none\nn\n\n8\nnone\n0\noff\nv\nabc\n", true, 8, -1, 0, 0, 5, "ABC"},
+      {"\n3\n\na240 i7 d3\n1\n-1\n3\n\nf\n.\n", true, 1, -1, 3, -1, 2, ""},
+      {"\n5\n\n\n5\n\n\ns\nZ-9\n", true, 4, 5, 2, -1, 4, "Z-9"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answers);
+    ScratchDir dir;
+    ScratchDir::Write("CTVOICE.DRV", std::string("DRVCT", 5));
+    ScratchDir::Write("PCVOICE.DRV", std::string("DRVPC", 5));
+    ScratchDir::Write("GEVOICE.DRV", std::string("DRVGE", 5));
+    ScratchDir::Write("MORVANT.INI", "IPATH=NONE\r\n");
+    std::istringstream in(c.answers);
+    std::ostringstream out, err;
+    ASSERT_EQ(setup::SetupMain(in, out, err, c.terminal), setup::kStartGame);
+    testing::TestGame t;
+    ReadSettings(t.g());
+    const SharedState& s = t.g().s;
+    EXPECT_EQ(s.exitCode, 0);
+    EXPECT_EQ(s.maxCars, c.maxCars);
+    EXPECT_EQ(s.msgAckMode, c.msgAckMode);
+    EXPECT_EQ(s.scrollMargin, c.scrollMargin);
+    EXPECT_EQ(s.clockOn, c.clockOn);
+    EXPECT_EQ(s.speedDelay, c.speedDelay);
+    EXPECT_EQ(s.crewId, c.crew);
+  }
+}
+
+}  // namespace
+}  // namespace morvant
