@@ -215,6 +215,57 @@ TEST_F(MoveTest, TheMoveKeysMoveTheTrainUntilTheAssignmentIsOver) {
   EXPECT_EQ(s.penaltyPoints, 2);  // the first move and the change of direction
 }
 
+// The seams with the dispatcher: a move asked at a dispatcher segment may draw an order
+// to clear the main, which takes the place of the move; and the advance that takes the
+// train past a granted signal puts it back to stop.
+TEST_F(MoveTest, AnOrderToClearTheMainTakesThePlaceOfTheMoveThatDrewIt) {
+  SharedState& s = g().s;
+  Place(kEngine, 30);
+  s.dispatchSegA = 30;
+  s.clockOn = -1;
+  s.clockHour = 9;
+  for (int seed = 1;; ++seed) {  // the draw of this request succeeds
+    platform::Random r;
+    r.Seed(seed);
+    if (static_cast<int>(r.Next() * 10) <= 3) {
+      g().p.random.Seed(seed);
+      break;
+    }
+  }
+  MoveTrain(g(), Right());
+  EXPECT_EQ(s.vehSegment[kEngine], 30);
+  EXPECT_EQ(s.clearMainPending, -1);
+  EXPECT_EQ(g().ops.clearMainOrdered, 0);
+  EXPECT_EQ(s.lastDirection, 0);
+  EXPECT_EQ(s.penaltyPoints, 0);
+  // With the order pending the next request moves the train.
+  MoveTrain(g(), Right());
+  EXPECT_EQ(s.vehSegment[kEngine], 31);
+}
+
+TEST_F(MoveTest, TheAdvancePastAGrantedSignalPutsItBackToStop) {
+  struct Case {
+    int engineAt, direction;
+    bool returned;
+  } cases[] = {{31, 1, true}, {29, 2, true}, {30, 1, false}, {28, 1, false}};
+  SharedState& s = g().s;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.engineAt);
+    for (int k = 1; k <= 60; ++k) s.segOccupant[k] = 0;
+    Place(kEngine, c.engineAt);
+    s.sigSegment[10] = 30;
+    s.sigCode[10] = 2;
+    s.sigAspect[10] = 1;  // granted
+    s.segIndicator[30] = 0;
+    g().ops.grantedSignal = 10;
+    s.signalRequestPending = -1;
+    MoveTrain(g(), c.direction);
+    EXPECT_EQ(s.signalRequestPending, c.returned ? 0 : -1);
+    EXPECT_EQ(s.sigAspect[10], c.returned ? 3 : 1);
+    EXPECT_EQ(s.segIndicator[30], c.returned ? 2 : 0);
+  }
+}
+
 // Processor time of one move with its redraw, the figure the game's pace rests on.
 TEST_F(MoveTest, OneMoveWithItsRedrawTakesLittleProcessorTime) {
   Lay({{1, 18}, {2, 22}, {3, 26}, {10, 30}, {9, 34}}, {20, 24, 28, 32});
