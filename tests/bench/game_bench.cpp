@@ -79,8 +79,11 @@ void BM_OperationsPass(benchmark::State& state) {
   if (!game.error.empty()) return state.SkipWithError(game.error.c_str());
   Game& g = game.g();
   g.s.speedDelay = 0;  // the pass pause is waiting, not work
+  const int presents = game.tg.host.presentCount;
   for (auto _ : state) OperationsPass(g);
   if (!g.ops.cmdKey.empty() || g.ops.leave) state.SkipWithError("a pass saw input");
+  state.counters["presents/pass"] = benchmark::Counter(
+      game.tg.host.presentCount - presents, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_OperationsPass);
 
