@@ -82,8 +82,8 @@ void BM_OperationsPass(benchmark::State& state) {
   const int presents = game.tg.host.presentCount;
   for (auto _ : state) OperationsPass(g);
   if (!g.ops.cmdKey.empty() || g.ops.leave) state.SkipWithError("a pass saw input");
-  state.counters["presents/pass"] = benchmark::Counter(
-      game.tg.host.presentCount - presents, benchmark::Counter::kAvgIterations);
+  state.counters["presents/pass"] =
+      benchmark::Counter(game.tg.host.presentCount - presents, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_OperationsPass);
 
@@ -115,8 +115,8 @@ void BM_MoveWithRedraw(benchmark::State& state) {
     state.ResumeTiming();
     MoveTrain(g, direction);
   }
-  state.counters["presents/move"] = benchmark::Counter(
-      game.tg.host.presentCount - presents, benchmark::Counter::kAvgIterations);
+  state.counters["presents/move"] =
+      benchmark::Counter(game.tg.host.presentCount - presents, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_MoveWithRedraw)->Unit(benchmark::kMicrosecond);
 
@@ -158,8 +158,8 @@ void BM_NewAssignment(benchmark::State& state) {
     LoadLayout(g);
   }
   if (g.s.exitCode != 0) state.SkipWithError("the set-up failed");
-  state.counters["presents/set-up"] = benchmark::Counter(
-      game.tg.host.presentCount - presents, benchmark::Counter::kAvgIterations);
+  state.counters["presents/set-up"] =
+      benchmark::Counter(game.tg.host.presentCount - presents, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_NewAssignment)->Unit(benchmark::kMillisecond);
 

@@ -55,8 +55,9 @@ measure() {  # label
       for (i = 1; i <= n; ++i) for (j = i + 1; j <= n; ++j) if (a[j] < a[i]) { t = a[i]; a[i] = a[j]; a[j] = t }
       return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2 }
     END { c = median(cpu, NR); r = median(rss, NR); h = median(hwm, NR);
-          printf "%-8s median: cpu %.2f%% (goal 2%%, ratio %.2f); VmRSS %.1f MB, VmHWM %.1f MB (goal 25 MB, ratio %.2f)\n",
-                 l, c, c / 2, r, h, h / 25 }' "$dir/windows.txt" | tee -a "$dir/medians.txt"
+          goal = l == "idle" ? sprintf(" (goal 2%%, ratio %.2f)", c / 2) : "";
+          printf "%-8s median: cpu %.2f%%%s; VmRSS %.1f MB, VmHWM %.1f MB (goal 25 MB, ratio %.2f)\n",
+                 l, c, goal, r, h, h / 25 }' "$dir/windows.txt" | tee -a "$dir/medians.txt"
 }
 
 cd "$dir"
