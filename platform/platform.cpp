@@ -1,10 +1,28 @@
 #include "platform/platform.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
 namespace platform {
+namespace {
+
+// A plane byte spread out so that its pixel k (bit 7 - k, leftmost first) is bit 4k: the
+// four planes of eight pixels then combine into eight colour numbers with three shifts,
+// instead of one bit at a time, as every frame shown goes through here.
+constexpr std::array<uint32_t, 256> SpreadBits() {
+  std::array<uint32_t, 256> table{};
+  for (int byte = 0; byte < 256; ++byte) {
+    for (int k = 0; k < 8; ++k) {
+      if (byte & (0x80 >> k)) table[byte] |= 1u << (4 * k);
+    }
+  }
+  return table;
+}
+constexpr std::array<uint32_t, 256> kNibbles = SpreadBits();
+
+}  // namespace
 
 Platform::Platform(Host& host) : host_(host) {
   mouse_.shape = DefaultPointerShape();
@@ -283,15 +301,15 @@ void Platform::PresentIfDue() {
 void Platform::Render(uint32_t* pixels) const {
   uint32_t colours[16];
   for (int v = 0; v < 16; ++v) colours[v] = video.Rgba(v);
+  const uint8_t* blue = video.plane[0].data();
+  const uint8_t* green = video.plane[1].data();
+  const uint8_t* red = video.plane[2].data();
+  const uint8_t* intensity = video.plane[3].data();
   for (int offset = 0; offset < kVisibleBytes; ++offset) {
-    const int b = video.plane[0][offset], g = video.plane[1][offset];
-    const int r = video.plane[2][offset], i = video.plane[3][offset];
+    const uint32_t values = kNibbles[blue[offset]] | kNibbles[green[offset]] << 1 |
+                            kNibbles[red[offset]] << 2 | kNibbles[intensity[offset]] << 3;
     uint32_t* out = pixels + offset * 8;
-    for (int bit = 7; bit >= 0; --bit) {
-      const int value = ((b >> bit) & 1) | (((g >> bit) & 1) << 1) | (((r >> bit) & 1) << 2) |
-                        (((i >> bit) & 1) << 3);
-      *out++ = colours[value];
-    }
+    for (int k = 0; k < 8; ++k) out[k] = colours[(values >> (4 * k)) & 15];
   }
   if (mouse_.Visible()) RenderPointer(pixels, colours);
 }

@@ -119,6 +119,10 @@ void RunOperations(Game& g) {
   while (!g.ops.leave && g.s.exitCode == 0) Pass(g);
 }
 
+void OperationsPass(Game& g) {
+  Pass(g);
+}
+
 void Redispatch(Game& g) {
   SharedState& s = g.s;
   switch (g.ops.cmd) {

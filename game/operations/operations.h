@@ -12,6 +12,8 @@ enum Command : int {
 };
 
 void RunOperations(Game& g);
+// One turn of the operations loop: the pass pause, one look at the input, its command.
+void OperationsPass(Game& g);
 
 // Acts on the command still held in ops.cmd, without reading new input.
 void Redispatch(Game& g);
