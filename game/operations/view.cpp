@@ -288,4 +288,11 @@ void EraseScene(Game& g) {
   ShowPointer(g);
 }
 
+void EraseVehicles(Game& g) {
+  HidePointer(g);
+  Couplers(g, kEraseOffset);
+  Vehicles(g, kEraseOffset);
+  ShowPointer(g);
+}
+
 }  // namespace morvant
