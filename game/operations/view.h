@@ -34,6 +34,8 @@ void DrawScene(Game& g);   // everything at its current place, then the window
 // them before the window is shown (the other train's run).
 void DrawScenePictures(Game& g);
 void EraseScene(Game& g);  // switches, couplers and vehicles, from the working area
-void EraseTrainPictures(Game& g);  // couplers and vehicles only
+// Couplers and vehicles only: a vehicle picture is no wider than the vehicle, so a move
+// takes the old pictures away before the scene is drawn at the new places.
+void EraseVehicles(Game& g);
 
 }  // namespace morvant

@@ -162,6 +162,25 @@ TEST_F(MoveTest, TheLastStepBeforeTheEndIsFreeAndTheNextOneHitsTheEnd) {
   EXPECT_EQ(g().s.penaltyPoints, 25);
 }
 
+// The window's rows of the schematic, without the panel figures a move redraws.
+std::vector<uint8_t> Window(const Game& game) {
+  constexpr int kFirst = 168 * platform::kBytesPerLine, kEnd = 368 * platform::kBytesPerLine;
+  std::vector<uint8_t> rows;
+  for (const auto& plane : game.p.video.plane)
+    rows.insert(rows.end(), plane.begin() + kFirst, plane.begin() + kEnd);
+  return rows;
+}
+
+TEST_F(MoveTest, AMovedTrainLeavesNoTrailBehind) {
+  Lay({{kCaboose, 26}, {kEngine, 30}}, {28});
+  DrawScene(g());
+  const std::vector<uint8_t> before = Window(g());
+  MoveTrain(g(), Right());
+  EXPECT_NE(Window(g()), before);
+  MoveTrain(g(), Left());
+  EXPECT_EQ(Window(g()), before);
+}
+
 TEST_F(MoveTest, KeysTypedDuringAMoveAreThrownAway) {
   Place(10, 30);
   tg.host.Key('D');
