@@ -121,6 +121,7 @@ TEST_F(GameProgramTest, APressBelowTheLastButtonShowsTheMenuAgain) {
     event = platform.clockEvent.state();
   });
   Keys("q");
+  host.AtIdle([this] { host.Quit(); });  // ends the run even where "q" is no choice
   EXPECT_EQ(Run(), 0);
   // Still the menu: its prompt on the message line, and the clock event off.
   EXPECT_NE(messageLine.find("SELECT MENU OPTION USING HIGH-LIGHTED KEY"), std::string::npos);
