@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -53,11 +54,16 @@ class GameProgramTest : public ::testing::Test {
   void Keys(const std::string& keys) {
     for (char c : keys) host.AtIdle([this, c] { host.Key(static_cast<uint8_t>(c)); });
   }
-  nlohmann::json State() { return nlohmann::json::parse(platform.ReportState()); }
-  int Run() { return GameMain(platform); }
+  nlohmann::json State() { return nlohmann::json::parse(machine->ReportState()); }
+  // Each run on a machine of its own: one left behind still holds the last run's clock
+  // event, whose handler belongs to a game that has ended.
+  int Run() {
+    machine = std::make_unique<platform::Platform>(host);
+    return GameMain(*machine);
+  }
 
   WatchingHost host;
-  platform::Platform platform{host};
+  std::unique_ptr<platform::Platform> machine;
 
  private:
   fs::path home_, dir_;
@@ -74,7 +80,7 @@ TEST_F(GameProgramTest, QuitWritesTheCodeAndRunOptionsWritesNothing) {
     Keys(c.keys);
     EXPECT_EQ(Run(), c.code) << c.keys;
     EXPECT_EQ(host.text, c.text) << c.keys;
-    EXPECT_EQ(platform.Mode(), platform::kModeText) << c.keys;
+    EXPECT_EQ(machine->Mode(), platform::kModeText) << c.keys;
   }
 }
 
@@ -94,12 +100,12 @@ TEST_F(GameProgramTest, ClosingTheWindowLeavesLikeQuitFromOperationsAndFromTheMe
 TEST_F(GameProgramTest, NoClockTickRunsAfterTheWindowIsClosed) {
   std::string atQuit;
   std::function<void()> closeBeforeATick = [&] {
-    const double untilTick = platform.clockEvent.nextDue() - platform.Now();
+    const double untilTick = machine->clockEvent.nextDue() - machine->Now();
     if (untilTick < 0.1 || untilTick > 0.3) {
       host.AtIdle(closeBeforeATick);  // wait on, so a tick falls due inside the fade
       return;
     }
-    platform.EnableClockEvent();
+    machine->EnableClockEvent();
     atQuit = State()["clockMinute"].dump();
     host.watch = [this] { return State()["clockMinute"].dump(); };
     host.Quit();
@@ -117,8 +123,8 @@ TEST_F(GameProgramTest, APressBelowTheLastButtonShowsTheMenuAgain) {
   std::string messageLine;
   platform::ClockEvent::State event{};
   host.AtIdle([&] {
-    messageLine = testing::ReadText(platform.video, 1, 455, 79, 1, true);
-    event = platform.clockEvent.state();
+    messageLine = testing::ReadText(machine->video, 1, 455, 79, 1, true);
+    event = machine->clockEvent.state();
   });
   Keys("q");
   host.AtIdle([this] { host.Quit(); });  // ends the run even where "q" is no choice
