@@ -162,7 +162,10 @@ int GameMain(platform::Platform& p) {
   try {
     return Run(g);
   } catch (const platform::QuitRequested&) {
-    // Closing the window is the menu's QUIT.
+    // Closing the window is the menu's QUIT, and like the menu it leaves with the clock
+    // event off: the window may close during a wait that has it on, and a tick in the
+    // last fade would draw, sound, or wait for an answer nobody can give.
+    p.DisableClockEvent();
     g.s.exitCode = 0;
     return ExitNormal(g);
   } catch (const platform::ProgramExit& e) {
