@@ -2,6 +2,7 @@
 // a terminal. The desktop backend (platform/sdl) and the test backend (platform/headless)
 // implement it; nothing else knows which one runs.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -41,6 +42,18 @@ class Host {
   // Text-mode console output, already UTF-8.
   virtual void WriteText(std::string_view utf8) = 0;
   virtual bool HasPointingDevice() = 0;
+
+  // Sound: 8-bit unsigned mono samples at `rate` Hz, heard after whatever is still
+  // playing. The samples are copied; the call returns at once. A backend with no sound
+  // output of its own simply lets the clip's time pass here.
+  virtual void PlayPcm(const uint8_t* samples, size_t count, int rate) {
+    if (rate > 0) Sleep(static_cast<double>(count) / rate);
+  }
+  // Waits until everything handed to PlayPcm has been played, or `seconds` have passed,
+  // whichever comes first; true while some of it is still to be heard.
+  virtual bool WaitPcm(double /*seconds*/) { return false; }
+  // Drops whatever is still to be heard.
+  virtual void StopPcm() {}
 };
 
 }  // namespace platform

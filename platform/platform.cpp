@@ -91,6 +91,7 @@ std::string Platform::Inkey() {
   // Whatever the key makes the program draw is shown at the next idle read, not a
   // frame later.
   lastPresent_ = -1;
+  keyTaken_ = true;
   return keys_.Take();
 }
 
@@ -140,7 +141,11 @@ void Platform::MouseHide() {
 
 void Platform::MouseState(int& buttons, int& x, int& y) {
   Checkpoint();
-  if (!Pump() && keys_.Empty()) {
+  // The button read that follows a key the program just took is part of the same look
+  // at the input, not a wait: the program has yet to act on that key.
+  const bool afterKey = keyTaken_;
+  keyTaken_ = false;
+  if (!Pump() && keys_.Empty() && !afterKey) {
     IdleRead();
     Pump();
   }

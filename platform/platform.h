@@ -130,6 +130,7 @@ class Platform {
   std::vector<uint32_t> frame_;
   bool everShown_ = false;
   double lastPresent_ = -1;
+  bool keyTaken_ = false;  // the last input read took a key
 };
 
 }  // namespace platform

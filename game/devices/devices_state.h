@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/devices/sound_state.h"
+
 namespace morvant {
 
 constexpr int kPictureBufferBytes = 48000;  // 200 lines of 240 bytes, one plane
@@ -13,6 +15,7 @@ struct DevicesState {
   std::array<std::vector<uint8_t>, 4> pictureBuffer{
       std::vector<uint8_t>(kPictureBufferBytes), std::vector<uint8_t>(kPictureBufferBytes),
       std::vector<uint8_t>(kPictureBufferBytes), std::vector<uint8_t>(kPictureBufferBytes)};
+  SoundState sound;
 };
 
 }  // namespace morvant

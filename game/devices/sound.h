@@ -6,11 +6,26 @@ namespace morvant {
 
 struct Game;
 
-// Request 0 starts the sound routine; 1..9 play that sound. The request is replaced by a
-// status: 0 done, above 0 a failure.
+// Statuses of the sound routine besides the driver's own.
+constexpr int16_t kSoundDone = 0;
+constexpr int16_t kSoundNoSettings = 101;  // the settings file cannot be read
+constexpr int16_t kSoundNoKey = 102;       // a needed key or card parameter is missing
+constexpr int16_t kSoundNoClips = 103;     // MORVANT.FSD cannot be read
+constexpr int16_t kSoundBadDriver = 104;   // the driver file cannot be read or is not ours
+constexpr int16_t kSoundBadRequest = 105;  // a request outside 0 to 10
+constexpr int16_t kSoundNoDevice = 106;    // the sound device is a blank: no sound
+
+// Request 0 starts the sound routine; 1..9 play that sound; 10 stops the driver. Only
+// the low 8 bits of the request count. The request is replaced by a status: 0 done,
+// above 0 a failure (106: there is no sound device, which is silence).
 void SoundRequest(Game& g, int16_t& request);
 
 // Plays sound `number` and gives its status.
 int16_t PlaySound(Game& g, int16_t number);
+
+// A sound that really failed: "no sound device" is the player's choice of silence.
+inline bool SoundFailed(int16_t status) {
+  return status > 0 && status != kSoundNoDevice;
+}
 
 }  // namespace morvant

@@ -1,4 +1,4 @@
-// Couplers: selecting and operating them.
+// Couplers: selecting and operating them, and what follows every change of coupling.
 #pragma once
 
 namespace morvant {
@@ -9,5 +9,8 @@ struct Game;
 void SelectCoupler(Game& g);
 // Command G on the coupler in ops.selCoupler.
 void OperateCoupler(Game& g);
+// After a coupling was made or broken (ops.couplingKind 1 by contact, 0 by hand): the
+// train and its consist panel, the scene, the sound, and the work credited.
+void AfterCoupling(Game& g);
 
 }  // namespace morvant

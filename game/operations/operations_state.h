@@ -26,6 +26,9 @@ struct OperationsState {
   // Columns within which the train may move before the view follows it.
   int16_t followLeft = 0, followRight = 0;
   bool leave = false;  // the player asked for the menu (M), perhaps from inside a selection
+
+  // Switches and signals, the dispatcher and the other trains.
+  int16_t grantedSignal = 0;  // the signal scan's index; after a grant, the signal cleared
 };
 
 void to_json(nlohmann::json& j, const OperationsState& s);

@@ -47,6 +47,11 @@ void ShowScore(Game& g) {
   DrawFigure(g, FourDigits(s.creditPoints), kFigureColumn, kCreditRow);
   DrawFigure(g, FourDigits(s.penaltyPoints), kFigureColumn, kPenaltyRow);
   DrawFigure(g, FourDigits(s.earnedCredits), kFigureColumn, kEarnedRow);
+  ShowCarsRemaining(g);
+}
+
+void ShowCarsRemaining(Game& g) {
+  const SharedState& s = g.s;
   if (s.clearMainPending == 0) DrawFigure(g, LastDigits(s.carsRemaining, 1), kCarsColumn, kCarsRow);
 }
 

@@ -10,4 +10,7 @@ struct Game;
 // time stands in that place.
 void ShowScore(Game& g);
 
+// Only the cars still to switch, unless the other train's due time stands in that place.
+void ShowCarsRemaining(Game& g);
+
 }  // namespace morvant

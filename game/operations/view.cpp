@@ -262,12 +262,18 @@ void LoadPicture(Game& g, int16_t number) {
   SetDistrictSignals(g, number);
 }
 
-void DrawScene(Game& g) {
+void DrawScenePictures(Game& g) {
   HidePointer(g);
   Switches(g, 0);
   Signals(g);
   Couplers(g, 0);
   Vehicles(g, 0);
+  ShowPointer(g);
+}
+
+void DrawScene(Game& g) {
+  DrawScenePictures(g);
+  HidePointer(g);
   Held(g, [&] { PictureOp(g, kShowWindow, g.s.pageShift, 0); });
   ShowPointer(g);
   ShowScore(g);

@@ -30,6 +30,9 @@ void PageShiftLeft(Game& g);
 void LoadPicture(Game& g, int16_t number);
 
 void DrawScene(Game& g);   // everything at its current place, then the window
+// The scene's pictures into the working area only, for a caller that draws more over
+// them before the window is shown (the other train's run).
+void DrawScenePictures(Game& g);
 void EraseScene(Game& g);  // switches, couplers and vehicles, from the working area
 
 }  // namespace morvant

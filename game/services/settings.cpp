@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/devices/sound.h"
 #include "game/layout/progress_dot.h"
 
 namespace morvant {
@@ -16,6 +17,7 @@ namespace {
 constexpr const char* kSettingsFile = "MORVANT.INI";
 constexpr int kExitBadFile = 7;
 constexpr int kExitProgramError = 13;
+constexpr int kExitSoundDriver = 14;
 
 // The keys the game itself reads, in the order a line is tested against them. The sound
 // device is only counted here; the sound routine reads it for itself.
@@ -225,8 +227,12 @@ void ReadSettings(Game& g) {
   }
   DrawProgressDot(g);
 
-  // The sound routine would be started here (request 0), ending with code 14 when it
-  // fails; it is not built yet, so this step does nothing for now.
+  int16_t sound = 0;  // start
+  SoundRequest(g, sound);
+  if (sound > 0) {
+    s.exitCode = kExitSoundDriver;
+    return;
+  }
 
   SetLayoutConstants(s);
   s.exitCode = 0;

@@ -10,7 +10,8 @@
 namespace morvant {
 
 // Fills the settings and the layout constants. exitCode: 0 done, 7 the file is missing or
-// invalid, 13 a value that passes the file's checks but breaks what is derived from it.
+// invalid, 13 a value that passes the file's checks but breaks what is derived from it,
+// 14 the sound routine could not start.
 void ReadSettings(Game& g);
 
 // Decimal text read the usual way: leading blanks skipped, the longest numeric prefix

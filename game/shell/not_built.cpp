@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <string>
 
-#include "game/devices/sound.h"
 #include "game/help/help_viewer.h"
 #include "game/input/command_input.h"
 #include "game/layout/layout_loader.h"
@@ -36,22 +35,9 @@ void NotBuiltCommand(Game& g, std::string_view routine) {
 }
 
 // Each of these goes when its module lands.
-void SelectSwitch(Game& g) { NotBuiltCommand(g, "SelectSwitch"); }
-bool SwitchIsFree(Game&, int) { return false; }  // nothing can be thrown yet
-void ThrowSelectedSwitch(Game& g) { NotBuiltCommand(g, "ThrowSelectedSwitch"); }
-void SelectCoupler(Game& g) { NotBuiltCommand(g, "SelectCoupler"); }
-void OperateCoupler(Game& g) { NotBuiltCommand(g, "OperateCoupler"); }
-void CallDispatcher(Game& g) { NotBuiltCommand(g, "CallDispatcher"); }
-void MoveTrain(Game& g, int) { NotBuiltCommand(g, "MoveTrain"); }
 void SaveAssignment(Game& g) { NotBuilt(g, "SaveAssignment"); }
 void PickSavedFile(Game& g) { NotBuilt(g, "PickSavedFile"); }
 void ReadSavedFile(Game& g) { NotBuilt(g, "ReadSavedFile"); }
 void ShowHelpText(Game& g) { NotBuilt(g, "ShowHelpText"); }
-// Until the sound routine lands every request is silent and answers 0, so play goes on.
-void SoundRequest(Game&, int16_t& request) { request = 0; }
-int16_t PlaySound(Game& g, int16_t number) {
-  SoundRequest(g, number);
-  return number;
-}
 
 }  // namespace morvant

@@ -50,6 +50,7 @@ void to_json(nlohmann::json& j, const OperationsState& s) {
   MV_ITEM(aheadSegment) MV_ITEM(couplingKind) MV_ITEM(ruleSound) MV_ITEM(selSwitch)
   MV_ITEM(lastSwitch) MV_ITEM(selCoupler) MV_ITEM(couplerFound) MV_ITEM(cursorX)
   MV_ITEM(cursorY) MV_ITEM(followLeft) MV_ITEM(followRight)
+  MV_ITEM(grantedSignal)
 }
 
 void to_json(nlohmann::json& j, const InputState& s) {

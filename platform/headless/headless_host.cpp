@@ -45,8 +45,10 @@ void HeadlessHost::Idle(double seconds) {
   // While a scripted pointer change is still on its way, or a wait runs, this is no idle
   // point: only time passes.
   if (!PointerChangePending() && now_ >= waitUntil_) {
-    if (scriptDone()) throw Stopped{false};
-    RunStatement();
+    // The program gets one more idle point after the last statement, so that input the
+    // statement gave (a last key) is acted on before the script counts as run out.
+    if (scriptDone() && ++idleAfterScript_ > 1) throw Stopped{false};
+    if (!scriptDone()) RunStatement();
   }
   Advance(seconds);
 }

@@ -10,6 +10,7 @@
 
 #include "platform/headless/script.h"
 #include "platform/host.h"
+#include "platform/virtual_audio.h"
 
 namespace platform {
 class Platform;
@@ -49,11 +50,19 @@ class HeadlessHost : public Host {
   void Present(const uint32_t*) override { ++frames_; }
   void WriteText(std::string_view utf8) override;
   bool HasPointingDevice() override { return config_.mouse; }
+  // Nothing is heard; a clip takes its length of virtual time while the program waits.
+  void PlayPcm(const uint8_t*, size_t count, int rate) override { audio_.Play(now_, count, rate); }
+  bool WaitPcm(double seconds) override {
+    Advance(audio_.WaitFor(now_, seconds));
+    return audio_.Playing(now_);
+  }
+  void StopPcm() override { audio_.Stop(now_); }
 
   int frames() const { return frames_; }
   bool scriptDone() const { return next_ >= config_.script.size(); }
 
  private:
+  int idleAfterScript_ = 0;  // idle points seen since the last statement ran
   struct Pending {
     HostEvent event;
     bool clickPress = false;  // its release waits until the program has read the buttons
@@ -83,6 +92,7 @@ class HeadlessHost : public Host {
   int releaseButtons_ = 0;
   uint64_t readsAtPress_ = 0;
   int frames_ = 0;
+  VirtualAudio audio_;
 };
 
 }  // namespace platform::headless

@@ -103,6 +103,7 @@ SdlHost::SdlHost() : start_(std::chrono::steady_clock::now()) {
 
 SdlHost::~SdlHost() {
   CloseScreen();
+  audio_.Close();
   SDL_Quit();
 }
 

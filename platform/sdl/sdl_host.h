@@ -9,6 +9,7 @@
 
 #include "platform/host.h"
 #include "platform/sdl/display_wait.h"
+#include "platform/sdl/sdl_audio.h"
 
 // SDL's own types stay out of this header, so that a program's main and the tests can
 // hold a host without SDL's headers.
@@ -40,10 +41,16 @@ class SdlHost final : public Host {
   void Present(const uint32_t* pixels) override;
   void WriteText(std::string_view utf8) override;
   bool HasPointingDevice() override { return true; }
+  void PlayPcm(const uint8_t* samples, size_t count, int rate) override {
+    audio_.Play(samples, count, rate);
+  }
+  bool WaitPcm(double seconds) override { return audio_.Wait(seconds); }
+  void StopPcm() override { audio_.Stop(); }
 
   // For tests and measurements: what the window is doing.
   bool FullScreen() const;
   std::string RendererName() const;
+  const SdlAudio& audio() const { return audio_; }
 
  private:
   // Waits up to `seconds` for one event of the display system and takes it in.
@@ -73,6 +80,7 @@ class SdlHost final : public Host {
   std::vector<uint32_t> frame_;
 
   DisplayWait wait_;
+  SdlAudio audio_;
   std::deque<HostEvent> pending_;
   bool justWaited_ = false;  // SDL's queue is as fresh as a poll would make it
   int pointerX_ = -1, pointerY_ = -1;

@@ -151,6 +151,10 @@ TEST_F(PlatformTest, ReadsThatFindNothingIdleOnce) {
   EXPECT_EQ(p.Inkey(), "q");
   EXPECT_EQ(host.idles, 1);
   int buttons, x, y;
+  // The button read right after a key is part of the same look at the input: the
+  // program has yet to act on the key.
+  p.MouseState(buttons, x, y);
+  EXPECT_EQ(host.idles, 1);
   p.MouseState(buttons, x, y);
   EXPECT_EQ(host.idles, 2);
   host.Buttons(1);

@@ -15,7 +15,7 @@ namespace {
 // read mixed in.
 const std::vector<std::string> kGoodLines{
     "IPATH=C:\\MORVANT", "PDEVICE=MOUSE", "SDEVICE=SB", "MAXCARS=6", "MSGACK=KEY",  "SCRNSCRL=2",
-    "CLOCK=ON",          "SPEED=100",     "SDRVPATH=X", "CREW=ABC",  "SBPARMS=A220"};
+    "CLOCK=ON",          "SPEED=100",     "SDRVPATH=X", "CREW=ABC",  "SBPARMS=A220 I5 D1"};
 
 std::string Join(const std::vector<std::string>& lines, const char* end = "\r\n") {
   std::string text;
@@ -40,6 +40,9 @@ class Settings : public testkit::ScratchGame {
  protected:
   void Read(const std::string& text) {
     WriteFile("MORVANT.INI", text);
+    // What the sound routine needs to start: clips (none) and a card driver file.
+    WriteFile("MORVANT.FSD", std::string(18, '\0'));
+    WriteFile("X", "DRVCT");
     ReadSettings(g);
   }
 };
@@ -134,12 +137,12 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SettingsFailure,
     ::testing::Values(Case{"line without =", "SDRVPATH=X", "SDRVPATH X", 7},
                       Case{"empty line inside", "SDRVPATH=X", "SDRVPATH=X\r\n", 7},
-                      Case{"blank line at the end", "SBPARMS=A220", "SBPARMS=A220\r\n", 7},
+                      Case{"blank line at the end", "SBPARMS=A220 I5 D1", "SBPARMS=A220 I5 D1\r\n", 7},
                       Case{"key preceded by a blank", "CLOCK=ON", " CLOCK=ON", 7},
                       Case{"key in lower case", "CLOCK=ON", "clock=ON", 7},
                       Case{"key with a prefix", "CLOCK=ON", "XCLOCK=ON", 7},
                       Case{"seven recognised lines", "SDEVICE=SB", std::nullopt, 7},
-                      Case{"nine recognised lines", "SBPARMS=A220", "SDEVICE=SB", 7},
+                      Case{"nine recognised lines", "SBPARMS=A220 I5 D1", "SDEVICE=SB", 7},
                       Case{"trailing blank after ON", "CLOCK=ON", "CLOCK=ON ", 7},
                       Case{"clock neither ON nor OFF", "CLOCK=ON", "CLOCK=YES", 7},
                       Case{"pointing device unknown", "PDEVICE=MOUSE", "PDEVICE=PEN", 7},

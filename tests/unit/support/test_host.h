@@ -10,6 +10,7 @@
 #include "game/shell/game.h"
 #include "platform/host.h"
 #include "platform/platform.h"
+#include "platform/virtual_audio.h"
 
 namespace morvant::testing {
 
@@ -46,6 +47,17 @@ class TestHost : public platform::Host {
   }
   void WriteText(std::string_view utf8) override { text += utf8; }
   bool HasPointingDevice() override { return pointingDevice; }
+  // Sound as in the headless runner: silent, each clip taking its length of virtual time.
+  void PlayPcm(const uint8_t* samples, size_t count, int rate) override {
+    audio.Play(now_, count, rate);
+    pcm.insert(pcm.end(), samples, samples + count);
+    pcmRate = rate;
+  }
+  bool WaitPcm(double seconds) override {
+    now_ += audio.WaitFor(now_, seconds);
+    return audio.Playing(now_);
+  }
+  void StopPcm() override { audio.Stop(now_); }
 
   void Key(uint8_t ch, uint8_t scan = 0) {
     platform::HostEvent e;
@@ -79,6 +91,9 @@ class TestHost : public platform::Host {
   int presentCount = 0;
   std::string text;                // what the program wrote in text mode
   std::vector<uint32_t> frame;     // the last frame shown
+  platform::VirtualAudio audio;    // the clips played and their time
+  std::vector<uint8_t> pcm;        // every sample played, in order
+  int pcmRate = 0;                 // of the last clip
 
  private:
   struct Pending {

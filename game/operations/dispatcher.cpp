@@ -1,0 +1,343 @@
+#include "game/operations/dispatcher.h"
+
+#include <string>
+
+#include "game/devices/sound.h"
+#include "game/operations/operations.h"
+#include "game/operations/other_train.h"
+#include "game/operations/view.h"
+#include "game/shell/game.h"
+#include "game/shell/message_line.h"
+
+namespace morvant {
+namespace {
+
+constexpr int kClear = 1, kStop = 3;
+constexpr int kDistrictLeftward = 9, kDistrictRightward = 10;
+constexpr int kCallSound = 9, kDoneSound = 8, kWaitSound = 7;
+constexpr int kAlert = 1, kAtPlace = 2, kPrompt = 3;
+constexpr int kPanelColumn = 60, kPanelRow = 123;
+constexpr int kOrderEvery = 3;  // requests let pass after each draw: one in four is drawn
+constexpr int kSerialStep = 2;
+constexpr int kLeadMinutes = 30;
+constexpr double kWaitPollSeconds = 0.05;
+// Main-line signals whose clearance may first send the other train past, on its first
+// (2, 3) or second (16, 17) run, and the segments its run needs free.
+constexpr int kRoute1Signals[] = {2, 3}, kRoute2Signals[] = {16, 17};
+constexpr int kRoute1Free[][2] = {{96, 105}};
+constexpr int kRoute2Free[][2] = {{319, 325}, {357, 358}};
+// Cleared for the other train's passage along the main.
+constexpr int kMainSignals[] = {33, 8};
+
+int OccupantOf(const SharedState& s, int segment) {
+  const int k = Seg(s, segment);
+  return k ? s.segOccupant[k] : 0;
+}
+
+// The vehicle standing two segments from `segment`, toward the left or the right.
+int VehicleTwoAway(const SharedState& s, int segment, bool right) {
+  return right ? OccupantOf(s, RightOf(s, RightOf(s, segment)))
+               : OccupantOf(s, LeftOf(s, LeftOf(s, segment)));
+}
+
+// The dispatcher's draw: 4 chances in 10.
+bool DrawSucceeds(Game& g) {
+  return static_cast<int>(g.p.random.Next() * 10) <= 3;
+}
+
+bool IsOneOf(int n, const int (&set)[2]) {
+  return n == set[0] || n == set[1];
+}
+
+template <size_t N>
+bool AllFree(const SharedState& s, const int (&ranges)[N][2]) {
+  for (const auto& range : ranges)
+    for (int k = range[0]; k <= range[1]; ++k)
+      if (s.segOccupant[k]) return false;
+  return true;
+}
+
+void Alert(Game& g, const std::string& text) {
+  g.p.SuspendClockEvent();
+  g.s.msgText = text;
+  ShowMessage(g, kAlert);
+}
+
+void AlertAndAcknowledge(Game& g, const std::string& text) {
+  Alert(g, text);
+  WaitForAck(g);
+  ShowMessage(g, kPrompt);
+}
+
+void PanelLine(Game& g, const std::string& text, int foreground) {
+  SharedState& s = g.s;
+  s.msgText = text;
+  s.textX = kPanelColumn;
+  s.textY = kPanelRow;
+  s.textFg = static_cast<int16_t>(foreground);
+  s.textBg = 1;
+  s.textFlag = 0;
+  ShowMessage(g, kAtPlace);
+}
+
+// The label that the due line covers.
+void RestorePanelLabel(Game& g) {
+  g.p.SuspendClockEvent();
+  PanelLine(g, std::string("CARS TO SWITCH.....") + '\0', 7);
+}
+
+std::string TwoDigits(int n) {
+  return std::to_string(n + 100).substr(1);
+}
+
+void AddMinutes(int16_t& hour, int16_t& minute, int minutes) {
+  minute = static_cast<int16_t>(minute + minutes);
+  if (minute > 59) {
+    minute = static_cast<int16_t>(minute - 60);
+    ++hour;
+  }
+}
+
+int Dial(int hour) {
+  return hour > 12 ? hour - 12 : hour;
+}
+
+void ClearGranted(Game& g) {
+  SharedState& s = g.s;
+  const int i = g.ops.grantedSignal;
+  PlaySound(g, kDoneSound);
+  s.sigAspect[i] = kClear;
+  const int segment = Seg(s, s.sigSegment[i]);
+  if (segment) s.segIndicator[segment] = 0;
+  DrawScene(g);
+  s.signalRequestPending = -1;
+}
+
+// A main-line signal may first let the other train by, if its route is free.
+void MaybeRunOtherTrain(Game& g) {
+  SharedState& s = g.s;
+  OperationsState& o = g.ops;
+  const int i = o.grantedSignal;
+  if (IsOneOf(i, kRoute1Signals)) {
+    o.passFrom = s.passRoute1From;
+    o.passRoute = 1;
+    o.passTo = s.passRoute1To;
+    if (AllFree(s, kRoute1Free)) RunOtherTrain(g);
+  } else if (IsOneOf(i, kRoute2Signals)) {
+    o.passFrom = s.passRoute2From;
+    o.passRoute = 2;
+    o.passTo = s.passRoute2To;
+    if (AllFree(s, kRoute2Free)) RunOtherTrain(g);
+  }
+  o.passRoute = 0;  // a train that did not run leaves no guard signal behind
+}
+
+void Grant(Game& g) {
+  SharedState& s = g.s;
+  const int code = s.sigCode[g.ops.grantedSignal];
+  PlaySound(g, kCallSound);
+  WaitSeconds(g, 1);
+  const bool ontoMain = code == 3 || code == 4;
+  if (ontoMain && s.clearMainPending) {
+    AlertAndAcknowledge(
+        g, "#$  CAN'T LEAVE BLOCK UNTIL MAINLINE CLEARED FOR " + s.trainName + ". ACK MSG");
+    return;
+  }
+  if (ontoMain && DrawSucceeds(g)) MaybeRunOtherTrain(g);
+  ClearGranted(g);
+  if (s.clearMainPending) ReportClear(g);
+}
+
+// D at a district boundary signal brings the neighbouring district's picture in.
+void ChangeDistrict(Game& g, bool rightward) {
+  const int base = g.s.pictureBase;
+  PlaySound(g, kCallSound);
+  if (rightward && base == 0) LoadPicture(g, 2);
+  if (rightward && base == 6) LoadPicture(g, 3);
+  if (!rightward && base == 6) LoadPicture(g, 1);
+  if (!rightward && base == 12) LoadPicture(g, 2);
+  PlaySound(g, kDoneSound);
+  DrawScene(g);
+}
+
+enum class Answer { kNone, kGrant, kDistrictRight, kDistrictLeft };
+
+// What signal i, at stop, means for the train: it stands just left of it facing right,
+// or just right of it facing left.
+Answer AnswerFor(const Game& g, int i) {
+  const SharedState& s = g.s;
+  const OperationsState& o = g.ops;
+  const int segment = s.sigSegment[i];
+  const int right = o.trainRightCar, left = o.trainLeftCar;
+  const bool leftOfIt = right && VehicleTwoAway(s, segment, false) == right;
+  const bool rightOfIt = left && VehicleTwoAway(s, segment, true) == left;
+  switch (s.sigCode[i]) {
+    case 2:
+    case 4:
+      return leftOfIt ? Answer::kGrant : Answer::kNone;
+    case 1:
+    case 3:
+      return rightOfIt ? Answer::kGrant : Answer::kNone;
+    case kDistrictRightward:
+      return leftOfIt ? Answer::kDistrictRight : Answer::kNone;
+    case kDistrictLeftward:
+      return rightOfIt ? Answer::kDistrictLeft : Answer::kNone;
+    default:
+      return Answer::kNone;
+  }
+}
+
+// The first signal at stop that the train stands at decides; the scan leaves its index
+// in grantedSignal.
+Answer ScanSignals(Game& g) {
+  const SharedState& s = g.s;
+  int16_t& i = g.ops.grantedSignal;
+  for (i = 1; i <= s.signalCount && i <= kMaxSignals; ++i) {
+    if (s.sigAspect[i] != kStop) continue;
+    const Answer a = AnswerFor(g, i);
+    if (a != Answer::kNone) return a;
+  }
+  return Answer::kNone;
+}
+
+bool MainIsClear(const SharedState& s) {
+  int segment = s.mainFrom;
+  for (int steps = 0; steps < kMaxSegments; ++steps) {
+    if (!Seg(s, segment) || s.segOccupant[segment]) return false;
+    if (segment == s.mainTo) return true;
+    segment = s.segRight[segment];
+  }
+  return false;  // a chain that never reaches mainTo
+}
+
+// The crew waits in the clear until the other train is due. The day may end first (the
+// clock then stops for good): the order is dropped and no train passes.
+bool WaitForOtherTrain(Game& g) {
+  const SharedState& s = g.s;
+  while (60 * s.clockHour + s.clockMinute < g.ops.otherTrainDueAt) {
+    if (s.assignmentOver || s.clockOn == 0) return false;
+    g.p.PauseSeconds(kWaitPollSeconds);
+  }
+  return true;
+}
+
+void PassAlongTheMain(Game& g) {
+  SharedState& s = g.s;
+  OperationsState& o = g.ops;
+  o.passFrom = s.mainFrom;
+  o.passTo = s.mainTo;
+  int16_t saved[2];
+  for (int k = 0; k < 2; ++k) {
+    saved[k] = s.sigAspect[kMainSignals[k]];
+    s.sigAspect[kMainSignals[k]] = kClear;
+  }
+  RunOtherTrain(g);
+  RestorePanelLabel(g);
+  PlaySound(g, kDoneSound);
+  ShowMessage(g, kPrompt);
+  for (int k = 0; k < 2; ++k) s.sigAspect[kMainSignals[k]] = saved[k];
+  DrawScene(g);
+}
+
+}  // namespace
+
+void CallDispatcher(Game& g) {
+  if (!g.s.signalRequestPending) {
+    switch (ScanSignals(g)) {
+      case Answer::kGrant:
+        Grant(g);
+        return;
+      case Answer::kDistrictRight:
+        ChangeDistrict(g, true);
+        return;
+      case Answer::kDistrictLeft:
+        ChangeDistrict(g, false);
+        return;
+      case Answer::kNone:
+        break;
+    }
+  }
+  if (g.s.clearMainPending) ReportClear(g);
+}
+
+bool OrderClearMain(Game& g) {
+  SharedState& s = g.s;
+  OperationsState& o = g.ops;
+  if (s.clockOn == 0 || s.clearMainPending) return false;
+  if (o.clearMainCountdown > 0) {
+    --o.clearMainCountdown;
+    return false;
+  }
+  o.clearMainCountdown = kOrderEvery;
+  if (!DrawSucceeds(g)) return false;
+  o.otherTrainSerial = static_cast<int16_t>(o.otherTrainSerial + kSerialStep);
+  s.trainName = "EB-" + std::to_string(o.otherTrainSerial);
+  s.clearMainPending = -1;
+  o.clearMainOrdered = -1;
+  Alert(g, "#$  CLEAR MAIN FOR " + s.trainName +
+               " IN 30 MIN. ACK THIS MSG. CALL DISPATCHER WHEN CLEAR");
+  PlaySound(g, kDoneSound);
+  s.trainDueHour = s.clockHour;
+  s.trainDueMinute = s.clockMinute;
+  AddMinutes(s.trainDueHour, s.trainDueMinute, kLeadMinutes);
+  o.otherTrainDueAt = static_cast<int16_t>(60 * s.trainDueHour + s.trainDueMinute);
+  PanelLine(g,
+            " " + s.trainName + " DUE AT " + TwoDigits(Dial(s.trainDueHour)) + ":" +
+                TwoDigits(s.trainDueMinute) + "  ",
+            15);
+  // The panel shows the train due in 30 minutes; the clock tick holds it late only 30
+  // minutes after that.
+  AddMinutes(s.trainDueHour, s.trainDueMinute, kLeadMinutes);
+  WaitForAck(g);
+  ShowMessage(g, kPrompt);
+  s.delayCount = 1;
+  return true;
+}
+
+// The scan of CallDispatcher leaves its index in grantedSignal, and a saved assignment
+// keeps the pending request but not the signal. A request is therefore acted on only
+// while grantedSignal names a signal that a grant clears (codes 1 to 4) and that is still
+// clear; otherwise (after a restore, say, with an index of an earlier scan) nobody knows
+// which signal was granted, and the request is dropped without touching any signal.
+void ReturnGrantedSignal(Game& g) {
+  SharedState& s = g.s;
+  if (!s.signalRequestPending) return;
+  const int i = g.ops.grantedSignal;
+  const bool known = i >= 1 && i <= s.signalCount && i <= kMaxSignals && s.sigCode[i] >= 1 &&
+                     s.sigCode[i] <= 4 && s.sigAspect[i] == kClear;
+  if (!known) {
+    s.signalRequestPending = 0;
+    return;
+  }
+  const int segment = s.sigSegment[i];
+  if (OccupantOf(s, LeftOf(s, segment)) || OccupantOf(s, segment) ||
+      OccupantOf(s, RightOf(s, segment))) {
+    return;
+  }
+  s.signalRequestPending = 0;
+  s.sigAspect[i] = kStop;
+  if (Seg(s, segment)) s.segIndicator[segment] = s.sigCode[i];
+  // The lamp reaches the picture and the screen with the move's own redraw.
+}
+
+void ReportClear(Game& g) {
+  SharedState& s = g.s;
+  PlaySound(g, kCallSound);
+  if (!MainIsClear(s)) {
+    AlertAndAcknowledge(g, "#$  MAINLINE NOT CLEARED. ACK MSG. CALL DISPATCHER WHEN CLEAR");
+    return;
+  }
+  Alert(g, "#$  STAY IN CLEAR. WAIT FOR " + s.trainName);
+  PlaySound(g, kWaitSound);
+  g.p.EnableClockEvent();
+  const bool due = WaitForOtherTrain(g);
+  s.clearMainPending = 0;
+  if (due) {
+    PassAlongTheMain(g);
+  } else {
+    RestorePanelLabel(g);
+    g.p.EnableClockEvent();
+  }
+}
+
+}  // namespace morvant

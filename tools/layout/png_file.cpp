@@ -1,0 +1,48 @@
+#include "tools/layout/png_file.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <vector>
+
+namespace morvant::layout {
+namespace {
+
+const uint8_t kPalette[16][3] = {
+    {0, 0, 0},    {0, 29, 0},   {0, 45, 0}, {0, 63, 0},   {0, 0, 49},   {35, 35, 63},
+    {63, 34, 0},  {63, 57, 0},  {31, 0, 0}, {60, 0, 63},  {44, 41, 27}, {50, 50, 50},
+    {25, 25, 25}, {63, 38, 38}, {63, 0, 0}, {63, 63, 63},
+};
+
+}  // namespace
+
+bool WritePng(const std::string& path, const Canvas& c, int scale) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!png || !info || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    std::fclose(f);
+    return false;
+  }
+  png_init_io(png, f);
+  int w = c.width * scale, h = c.height * scale;
+  png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  std::vector<uint8_t> row(size_t(w) * 3);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const uint8_t* rgb = kPalette[c.Get(x / scale, y / scale) & 15];
+      for (int k = 0; k < 3; ++k) row[size_t(x) * 3 + k] = uint8_t((rgb[k] * 255 + 31) / 63);
+    }
+    png_write_row(png, row.data());
+  }
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  std::fclose(f);
+  return true;
+}
+
+}  // namespace morvant::layout
