@@ -15,6 +15,7 @@ inline morvant::testing::TestGame& FreshTestGame() {
   g.ops = OperationsState{};
   g.input = InputState{};
   for (auto& buffer : g.dev.pictureBuffer) std::memset(buffer.data(), 0, buffer.size());
+  g.dev.sound = SoundState{};
   t.platform.SetMode(platform::kModeText);
   t.platform.SetMode(platform::kModeGraphics);
   t.platform.video.SetIdentityAttributes();
