@@ -21,6 +21,7 @@ inline morvant::testing::TestGame& FreshTestGame() {
   t.platform.video.SetIdentityAttributes();
   t.platform.random.Seed(8 * 3600.0);
   t.host.text.clear();
+  t.host.pcm.clear();  // the test backend keeps every sample it is given
   return t;
 }
 
