@@ -17,9 +17,6 @@ constexpr int16_t kUnsafeConsistPoints = 75;
 constexpr int16_t kAckNone = -1, kAckKey = 0;
 // Sound 7 marks the rules a crew may break at a price when nobody asks for an answer.
 constexpr int16_t kYieldingSound = 7;
-// The sound routine's answer when the settings name no sound device: silence, which is
-// no reason to stop the game.
-constexpr int16_t kNoSoundDevice = 106;
 constexpr int kCarLength = 4;  // segments from one vehicle to the next
 
 constexpr int16_t kLevel = 0, kRising = 1, kFalling = 2;
@@ -68,7 +65,7 @@ void RuleViolation(Game& g) {
   }
   if (s.msgAckMode == kAckKey) s.msgText += ". PLEASE ACKNOWLEDGE";
   SoundRequest(g, o.ruleSound);
-  if (o.ruleSound > 0 && o.ruleSound != kNoSoundDevice) {
+  if (SoundFailed(o.ruleSound)) {  // no sound device is silence, not a failure
     s.exitCode = 13;
     return;
   }

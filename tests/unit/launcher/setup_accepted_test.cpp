@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -12,6 +14,11 @@ namespace morvant {
 namespace {
 
 using testing::ScratchDir;
+
+std::string Shipped(const std::string& name) {
+  std::ifstream in(std::string(MORVANT_DIST) + "/" + name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 // Whatever setup writes, the game's own reader takes without complaint.
 TEST(SetupAndGame, TheGameAcceptsEverySettingsFileSetupWrites) {
@@ -30,9 +37,10 @@ TEST(SetupAndGame, TheGameAcceptsEverySettingsFileSetupWrites) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answers);
     ScratchDir dir;
-    ScratchDir::Write("CTVOICE.DRV", std::string("DRVCT", 5));
-    ScratchDir::Write("PCVOICE.DRV", std::string("DRVPC", 5));
-    ScratchDir::Write("GEVOICE.DRV", std::string("DRVGE", 5));
+    // The shipped clips and drivers, so that the game's sound start succeeds too.
+    for (const char* name : {"CTVOICE.DRV", "PCVOICE.DRV", "GEVOICE.DRV", "MORVANT.FSD"}) {
+      ScratchDir::Write(name, Shipped(name));
+    }
     ScratchDir::Write("MORVANT.INI", "IPATH=NONE\r\n");
     std::istringstream in(c.answers);
     std::ostringstream out, err;
