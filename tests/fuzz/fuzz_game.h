@@ -25,6 +25,12 @@ inline morvant::testing::TestGame& FreshTestGame() {
   return t;
 }
 
+// Input left over from the last run must not answer the next one's questions.
+inline void DrainKeys(morvant::testing::TestGame& t) {
+  while (!t.platform.Inkey().empty()) {
+  }
+}
+
 inline Game& FreshGame() {
   return FreshTestGame().g();
 }
