@@ -3,7 +3,6 @@
 // length, and the writing process killed at every system call it makes.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "faults/kill_at_call.h"
 #include "platform/files.h"
 
 namespace platform {
@@ -94,44 +94,18 @@ TEST_F(SaveFaults, ADiskFullAtAnyLengthKeepsTheOldFile) {
   }
 }
 
-constexpr int kCannotTrace = 99;
-enum class Killed { AtCall, SaveEnded, CannotTrace };
-
-// Runs a save in a traced child and kills it at the entry of its system call number
-// `stop`, counted from the start of the save.
-Killed KillSaveAtCall(int stop) {
-  const pid_t child = ::fork();
-  if (child == 0) {
-    if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) ::_exit(kCannotTrace);
-    ::raise(SIGSTOP);
-    const bool ok = Files().Write(kName, kNew);
-    ::_exit(ok ? 0 : 1);
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);  // stopped before the save
-  if (WIFEXITED(status)) return Killed::CannotTrace;
-  ::ptrace(PTRACE_SETOPTIONS, child, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
-  // Each call stops twice, at its entry and its exit.
-  for (int s = 0; s < 2 * stop + 1; ++s) {
-    ::ptrace(PTRACE_SYSCALL, child, nullptr, nullptr);
-    ::waitpid(child, &status, 0);
-    if (WIFEXITED(status)) return Killed::SaveEnded;
-  }
-  ::kill(child, SIGKILL);
-  ::waitpid(child, &status, 0);
-  return Killed::AtCall;
-}
-
 TEST_F(SaveFaults, ASaveKilledAtAnyStepLeavesTheOldOrTheNewFile) {
   StartWithOldFile();
   int steps = 0;
-  Killed outcome;
-  while ((outcome = KillSaveAtCall(steps)) == Killed::AtCall) {
+  morvant::faults::Killed outcome;
+  const auto save = [] { Files().Write(kName, kNew); };
+  while ((outcome = morvant::faults::KillAtCall(steps, save)) == morvant::faults::Killed::AtCall) {
     ExpectOldOrNew("killed at call " + std::to_string(steps));
     ++steps;
     ASSERT_LT(steps, 10000) << "the save never ends";
   }
-  if (outcome == Killed::CannotTrace) GTEST_SKIP() << "this system does not allow tracing";
+  if (outcome == morvant::faults::Killed::CannotTrace)
+    GTEST_SKIP() << "this system does not allow tracing";
   EXPECT_GE(steps, 5);                   // at least open, write, sync, close, rename
   EXPECT_EQ(Files().Read(kName), kNew);  // the save that ran through
   // A save that was cut short leaves its temporary file, which the next save takes over.
