@@ -76,6 +76,7 @@ void OperateCoupler(Game& g) {
   SharedState& s = g.s;
   const int p = Seg(s, g.ops.selCoupler);
   if (!p) return;
+  EraseTrainPictures(g);
   s.segCoupling[p] = s.segCoupling[p] != 0 ? 0 : 1;
   g.ops.couplingKind = 0;
   AfterCoupling(g);

@@ -117,6 +117,7 @@ bool Advance(Game& g, bool left) {
     const int v = t ? s.segOccupant[t] : 0;
     if (v < 1 || v > kMaxVehicles || !Seg(s, Ahead(s, t, left))) return false;
   }
+  EraseTrainPictures(g);
   s.whistleDue = -1;
   for (int k = 1; k <= length; ++k) {
     const int t = s.consistSegment[k];

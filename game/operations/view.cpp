@@ -279,6 +279,16 @@ void DrawScene(Game& g) {
   ShowScore(g);
 }
 
+// The vehicle pictures do not cover the place they leave, so a move or a coupler's change
+// takes the old pictures away first; the scene drawn afterwards puts them at their new
+// places.
+void EraseTrainPictures(Game& g) {
+  HidePointer(g);
+  Couplers(g, kEraseOffset);
+  Vehicles(g, kEraseOffset);
+  ShowPointer(g);
+}
+
 // Signals are not erased: the next scene draws their lamps over them.
 void EraseScene(Game& g) {
   HidePointer(g);

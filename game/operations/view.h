@@ -34,5 +34,6 @@ void DrawScene(Game& g);   // everything at its current place, then the window
 // them before the window is shown (the other train's run).
 void DrawScenePictures(Game& g);
 void EraseScene(Game& g);  // switches, couplers and vehicles, from the working area
+void EraseTrainPictures(Game& g);  // couplers and vehicles only
 
 }  // namespace morvant

@@ -234,3 +234,30 @@ TEST_F(MoveTest, OneMoveWithItsRedrawTakesLittleProcessorTime) {
 
 }  // namespace
 }  // namespace morvant
+
+namespace morvant::testing {
+namespace {
+
+// The window's pixels, as the player sees the schematic.
+std::vector<int> Window(const platform::Video& v) {
+  std::vector<int> pixels;
+  for (int y = 168; y <= 367; ++y) {
+    for (int x = 0; x < 640; ++x) pixels.push_back(v.Pixel(x, y));
+  }
+  return pixels;
+}
+
+TEST_F(MoveTest, AMoveLeavesNothingBehindWhereTheTrainStood) {
+  Lay({{10, 30}, {9, 26}}, {28});
+  DrawScene(g());
+  const std::vector<int> before = Window(g().p.video);
+  for (int direction : {1, 1, 1, 2, 2, 2}) {
+    g().s.whistleDue = 0;
+    MoveTrain(g(), direction);
+  }
+  ASSERT_EQ(g().s.vehSegment[kEngine], 30);
+  EXPECT_EQ(Window(g().p.video), before);
+}
+
+}  // namespace
+}  // namespace morvant::testing
