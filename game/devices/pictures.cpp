@@ -108,6 +108,7 @@ void LoadPictureFile(Game& g, int number) {
   size_t from = 0;
   for (auto& buffer : g.dev.pictureBuffer) {
     const size_t n = std::min<size_t>(file->size() - from, kPictureBufferBytes);
+    if (n == 0) break;  // an empty file has no data pointer to copy from
     std::memcpy(buffer.data(), file->data() + from, n);
     from += n;
   }

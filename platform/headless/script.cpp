@@ -21,10 +21,14 @@ std::vector<std::string> Words(std::string_view text) {
   return words;
 }
 
+// The blanks are the ones the word split skips, so a line that trims to nothing has no
+// words and one that does not has a statement name.
+constexpr std::string_view kBlanks = " \t\v\f\r";
+
 std::string_view Trim(std::string_view s) {
-  const size_t first = s.find_first_not_of(" \t\r");
+  const size_t first = s.find_first_not_of(kBlanks);
   if (first == std::string_view::npos) return {};
-  return s.substr(first, s.find_last_not_of(" \t\r") - first + 1);
+  return s.substr(first, s.find_last_not_of(kBlanks) - first + 1);
 }
 
 // What follows the statement's name on its line, as written.

@@ -1,0 +1,16 @@
+# Copies the shipped data files a fuzz target reads (those the build has made) and the
+# hand-made seeds of its folder into its seed corpus.
+file(REMOVE_RECURSE ${SEEDS})
+file(MAKE_DIRECTORY ${SEEDS})
+string(REPLACE "," ";" files "${FILES}")
+foreach(f ${files})
+  if(EXISTS ${DIST}/${f})
+    file(COPY ${DIST}/${f} DESTINATION ${SEEDS})
+  endif()
+endforeach()
+if(IS_DIRECTORY ${EXTRA})
+  file(GLOB extra ${EXTRA}/*)
+  if(extra)
+    file(COPY ${extra} DESTINATION ${SEEDS})
+  endif()
+endif()

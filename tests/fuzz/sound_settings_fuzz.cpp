@@ -1,0 +1,7 @@
+// The sound routine with a fuzzed MORVANT.INI.
+#include "sound_fuzz.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  morvant::fuzz::RunSound("MORVANT.INI", data, size);
+  return 0;
+}
