@@ -84,6 +84,8 @@ constexpr Range kSlope{0, 2};
 constexpr Range kPointsPicture{41, 48};
 constexpr Range kSignalOrNone{0, kMaxSignals};
 constexpr Range kAspect{1, 3};
+// The post's kind plus 5 is its segment's indicator code, which must still fit in 16 bits.
+constexpr Range kPostKind{INT16_MIN, INT16_MAX - 5};
 
 template <size_t N>
 using Fields = std::array<int16_t, N>;
@@ -92,7 +94,7 @@ constexpr std::array<Range, 13> kSwitchFields{
     kAny,           kAny,   kSegment, kSegment,      kSegment,      kPointsPicture, kPointsPicture,
     kPointsPicture, kSlope, kSlope,   kSignalOrNone, kSignalOrNone, kSignalOrNone};
 constexpr std::array<Range, 5> kSignalFields{kAny, kAny, kAspect, kSegment, kAny};
-constexpr std::array<Range, 4> kPostFields{kSegment, kAny, kAny, kAny};
+constexpr std::array<Range, 4> kPostFields{kSegment, kPostKind, kAny, kAny};
 constexpr std::array<Range, 5> kSegmentFields{kAny, kAny, kSlope, kLink, kLink};
 
 template <size_t N>

@@ -213,7 +213,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Fault{"signal aspect 4", "2, 330, 40, 1", "2, 330, 40, 4"},
                       Fault{"signal on segment 0", "40, 3, 4, 2", "40, 3, 0, 2"},
                       Fault{"signal beyond the table", "40, 3, 4, 2", "40, 3, 626, 2"},
-                      Fault{"post beyond the table", "1, 2, 2, 120", "1, 700, 2, 120"}));
+                      Fault{"post beyond the table", "1, 2, 2, 120", "1, 700, 2, 120"},
+                      Fault{"post kind whose code overflows", "1, 2, 2, 120", "1, 2, 32763, 120"}));
 
 }  // namespace
 }  // namespace morvant
