@@ -81,7 +81,9 @@ void AskCrewId(Game& g) {
   }
 }
 
-// Right-aligned in eight places, dots in front.
+// Right-aligned in eight places, dots in front. The clock is left off, as the message
+// line leaves it once operations has ticked: whoever called switches it on when the
+// screen is ready for its ticks (the operations entry does so right after this).
 void ShowCrewId(Game& g) {
   SharedState& s = g.s;
   g.p.DisableClockEvent();
