@@ -73,9 +73,11 @@ void HoldTitle(platform::Platform& p) {
 
 size_t DecodeTitlePlane(std::span<const uint8_t> code, size_t pos, TitlePlane& plane) {
   size_t out = 0;
+  // Output past the plane's end is counted but not written; no position beyond the
+  // plane is ever formed.
   auto emit = [&](uint8_t value, size_t count) {
-    const size_t room = out < plane.size() ? plane.size() - out : 0;
-    std::fill_n(plane.begin() + out, std::min(count, room), value);
+    if (out < plane.size())
+      std::fill_n(plane.begin() + out, std::min(count, plane.size() - out), value);
     out += count;
   };
   while (pos < code.size()) {
