@@ -24,10 +24,10 @@ constexpr std::array<int16_t, kYardLimit + 1> kYardPlaces{0, 1, 14, 5, 18, 9};
 constexpr int16_t kBackToYard = 999;
 
 // A file in which no acceptable movement is left for a line would keep the draw going
-// for ever. Every record has at least one chance in 400 per attempt, so after this many
-// attempts a usable record is missed with a chance below 1 in 10^10; reaching the bound
-// means the file has none to offer. The draw then ends with the cars it has, and a draw
-// without any car is the file's fault (code 12).
+// for ever. Each of the 200 records comes up with a chance of at least 1 in 400 per
+// attempt, so after this many attempts a usable record is missed with a chance below
+// 1 in 10^10; reaching the bound means the file has none to offer. The draw then ends
+// with the cars it has, and a draw without any car is the file's fault (code 12).
 constexpr int kMaxAttemptsPerLine = 10000;
 
 std::optional<std::string> RecordText(const std::vector<uint8_t>& file, int record) {
