@@ -1,14 +1,10 @@
 #include "game/devices/palette.h"
 
+#include "game/devices/colours.h"
 #include "game/shell/game.h"
 
 namespace morvant {
 namespace {
-
-constexpr platform::Rgb6 kColours[16] = {
-    {0, 0, 0},    {0, 29, 0},   {0, 45, 0},   {0, 63, 0},   {0, 0, 49},   {35, 35, 63},
-    {63, 34, 0},  {63, 57, 0},  {31, 0, 0},   {60, 0, 63},  {44, 41, 27}, {50, 50, 50},
-    {25, 25, 25}, {63, 38, 38}, {63, 0, 0},   {63, 63, 63}};
 
 std::array<platform::Rgb6, 256> BuildTable() {
   std::array<platform::Rgb6, 256> t{};
@@ -17,8 +13,8 @@ std::array<platform::Rgb6, 256> BuildTable() {
   };
   for (int page = 0; page < 16; ++page) {
     for (int c = 0; c < 16; ++c) {
-      const platform::Rgb6& base = kColours[c];
-      t[16 * page + c] = {darker(base.r, page), darker(base.g, page), darker(base.b, page)};
+      const uint8_t* base = kGameColours[c];
+      t[16 * page + c] = {darker(base[0], page), darker(base[1], page), darker(base[2], page)};
     }
   }
   return t;

@@ -5,27 +5,20 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "game/devices/colours.h"
 #include "game/devices/font.h"
 
 namespace assets {
 
 const Palette& GamePalette() {
-  static const Palette p = {{{0, 0, 0},
-                             {0, 29, 0},
-                             {0, 45, 0},
-                             {0, 63, 0},
-                             {0, 0, 49},
-                             {35, 35, 63},
-                             {63, 34, 0},
-                             {63, 57, 0},
-                             {31, 0, 0},
-                             {60, 0, 63},
-                             {44, 41, 27},
-                             {50, 50, 50},
-                             {25, 25, 25},
-                             {63, 38, 38},
-                             {63, 0, 0},
-                             {63, 63, 63}}};
+  static const Palette p = [] {
+    Palette colours{};
+    for (int c = 0; c < 16; ++c) {
+      colours[c] = {morvant::kGameColours[c][0], morvant::kGameColours[c][1],
+                    morvant::kGameColours[c][2]};
+    }
+    return colours;
+  }();
   return p;
 }
 

@@ -5,16 +5,9 @@
 #include <cstdio>
 #include <vector>
 
+#include "game/devices/colours.h"
+
 namespace morvant::layout {
-namespace {
-
-const uint8_t kPalette[16][3] = {
-    {0, 0, 0},    {0, 29, 0},   {0, 45, 0}, {0, 63, 0},   {0, 0, 49},   {35, 35, 63},
-    {63, 34, 0},  {63, 57, 0},  {31, 0, 0}, {60, 0, 63},  {44, 41, 27}, {50, 50, 50},
-    {25, 25, 25}, {63, 38, 38}, {63, 0, 0}, {63, 63, 63},
-};
-
-}  // namespace
 
 bool WritePng(const std::string& path, const Canvas& c, int scale) {
   FILE* f = std::fopen(path.c_str(), "wb");
@@ -34,7 +27,7 @@ bool WritePng(const std::string& path, const Canvas& c, int scale) {
   std::vector<uint8_t> row(size_t(w) * 3);
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
-      const uint8_t* rgb = kPalette[c.Get(x / scale, y / scale) & 15];
+      const uint8_t* rgb = kGameColours[c.Get(x / scale, y / scale) & 15];
       for (int k = 0; k < 3; ++k) row[size_t(x) * 3 + k] = uint8_t((rgb[k] * 255 + 31) / 63);
     }
     png_write_row(png, row.data());
