@@ -10,58 +10,18 @@
 #include "platform/platform.h"
 
 #if MORVANT_HAVE_LAUNCHER
-#include <sstream>
-
-#include "launcher/launcher.h"
-#include "platform/process.h"
-#include "setup/setup_program.h"
+#include "launcher/chain/children_inside.h"
 #endif
 
 namespace {
 
 using platform::headless::Program;
 
-#if MORVANT_HAVE_LAUNCHER
-// Under the runner the launcher's children run inside it, on the same virtual machine, so
-// a script can follow the whole chain: title, game, setup and back.
-platform::ChildResult RunChildInside(platform::Platform& p, const std::string& name) {
-  auto is = [&name](const char* wanted) {
-    if (name.size() != std::string(wanted).size()) return false;
-    for (size_t i = 0; i < name.size(); ++i) {
-      if (std::toupper(static_cast<unsigned char>(name[i])) != wanted[i]) return false;
-    }
-    return true;
-  };
-  int code = 0;
-  if (is("MORVANT.OVL")) {
-    code = morvant::GameMain(p);
-  } else if (is("MORVANT.SUP")) {
-    std::istringstream noAnswers;
-    std::ostringstream out, err;
-    code = morvant::setup::SetupMain(noAnswers, out, err, false);
-    p.host().WriteText(out.str());
-  } else {
-    return platform::StartProcess(name);
-  }
-  // The child's clock event and state report die with it.
-  p.clockEvent = platform::ClockEvent{};
-  p.SetStateReporter(nullptr);
-  return {true, code & 0xFF};
-}
-
-template <int (*Launcher)(platform::Platform&)>
-int WithChildrenInside(platform::Platform& p) {
-  platform::SetChildStarter(
-      [&p](const std::string& name) { return RunChildInside(p, name); });
-  return Launcher(p);
-}
-#endif
-
 Program ProgramNamed(const std::string& name) {
   if (name == "game") return morvant::GameMain;
 #if MORVANT_HAVE_LAUNCHER
-  if (name == "launcher") return WithChildrenInside<morvant::LauncherMain>;
-  if (name == "install") return WithChildrenInside<morvant::InstallerMain>;
+  if (name == "launcher") return morvant::chain::LauncherWithChildrenInside;
+  if (name == "install") return morvant::chain::InstallerWithChildrenInside;
 #endif
   return nullptr;
 }
