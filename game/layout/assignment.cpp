@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/layout/layout_roles.h"
 #include "game/services/settings.h"
 
 namespace morvant {
@@ -21,7 +22,6 @@ constexpr int kYardLimit = 5;    // cars that may start in the yard
 constexpr int kReturnLimit = 4;  // cars that may be sent back to the yard
 // Where yard cars stand at set-up, taken in this order (element 0 unused).
 constexpr std::array<int16_t, kYardLimit + 1> kYardPlaces{0, 1, 14, 5, 18, 9};
-constexpr int16_t kBackToYard = 999;
 
 // A file in which no acceptable movement is left for a line would keep the draw going
 // for ever. Each of the 200 records comes up with a chance of at least 1 in 400 per
@@ -105,7 +105,7 @@ bool PlaceCar(SharedState& s, int v, const Movement& m, int& returnCount) {
     s.vehStart[v] = kYardPlaces[s.yardSlotNext++];
   }
   if (!setOut) {
-    s.vehDest[v] = kBackToYard;
+    s.vehDest[v] = roles::kBackToYard;
     ++returnCount;
   } else if (IndustryFree(s, m.segment, s.vehDest)) {
     s.vehDest[v] = static_cast<int16_t>(m.segment);

@@ -7,6 +7,7 @@
 #include "game/devices/pointer.h"
 #include "game/devices/text.h"
 #include "game/layout/assignment.h"
+#include "game/layout/layout_roles.h"
 #include "game/layout/progress_dot.h"
 #include "game/layout/track_file.h"
 #include "game/services/saved_assignments.h"
@@ -19,7 +20,9 @@ namespace {
 constexpr int kYardCarCredit = 100;
 constexpr int kListRowStep = 12;
 
-std::string TwoDigits(int n) { return std::to_string(n % 100 + 100).substr(1); }
+std::string TwoDigits(int n) {
+  return std::to_string(n % 100 + 100).substr(1);
+}
 
 void DrawPlaced(Game& g, const std::string& text, int column, int row) {
   SharedState& s = g.s;
@@ -79,16 +82,16 @@ void PlaceTrain(Game& g) {
   SharedState& s = g.s;
   s.creditPoints = static_cast<int16_t>((s.yardSlotNext - 1) * kYardCarCredit);
   s.carsRemaining = s.carCount;
-  s.vehStart[kCaboose] = 66;
-  s.vehStart[kEngine] = 70;
-  s.segCoupling[68] = 1;
+  s.vehStart[kCaboose] = roles::kCabooseStart;
+  s.vehStart[kEngine] = roles::kEngineStart;
+  s.segCoupling[roles::kCouplingStart] = 1;
   for (int v = 1; v <= kMaxVehicles; ++v) {
     s.vehDone[v] = 0;
     s.vehSegment[v] = s.vehStart[v];
     if (const int seg = Seg(s, s.vehStart[v])) s.segOccupant[seg] = static_cast<int16_t>(v);
   }
-  s.vehDest[kCaboose] = 560;
-  s.vehDest[kEngine] = 573;
+  s.vehDest[kCaboose] = roles::kCabooseHome;
+  s.vehDest[kEngine] = roles::kEngineHome;
   DrawProgressDot(g);
   SortSwitchList(s);
 }

@@ -1,8 +1,10 @@
 #include "game/operations/dispatcher.h"
 
+#include <array>
 #include <string>
 
 #include "game/devices/sound.h"
+#include "game/layout/layout_roles.h"
 #include "game/operations/operations.h"
 #include "game/operations/other_train.h"
 #include "game/operations/view.h"
@@ -21,13 +23,6 @@ constexpr int kOrderEvery = 3;  // requests let pass after each draw: one in fou
 constexpr int kSerialStep = 2;
 constexpr int kLeadMinutes = 30;
 constexpr double kWaitPollSeconds = 0.05;
-// Main-line signals whose clearance may first send the other train past, on its first
-// (2, 3) or second (16, 17) run, and the segments its run needs free.
-constexpr int kRoute1Signals[] = {2, 3}, kRoute2Signals[] = {16, 17};
-constexpr int kRoute1Free[][2] = {{96, 105}};
-constexpr int kRoute2Free[][2] = {{319, 325}, {357, 358}};
-// Cleared for the other train's passage along the main.
-constexpr int kMainSignals[] = {33, 8};
 
 int OccupantOf(const SharedState& s, int segment) {
   const int k = Seg(s, segment);
@@ -45,14 +40,15 @@ bool DrawSucceeds(Game& g) {
   return static_cast<int>(g.p.random.Next() * 10) <= 3;
 }
 
-bool IsOneOf(int n, const int (&set)[2]) {
+bool IsOneOf(int n, const std::array<int, 2>& set) {
   return n == set[0] || n == set[1];
 }
 
+// The segments a run of the other train needs free.
 template <size_t N>
-bool AllFree(const SharedState& s, const int (&ranges)[N][2]) {
-  for (const auto& range : ranges)
-    for (int k = range[0]; k <= range[1]; ++k)
+bool AllFree(const SharedState& s, const std::array<roles::SegmentRun, N>& runs) {
+  for (const roles::SegmentRun& run : runs)
+    for (int k = run.first; k <= run.last; ++k)
       if (s.segOccupant[k]) return false;
   return true;
 }
@@ -118,16 +114,16 @@ void MaybeRunOtherTrain(Game& g) {
   SharedState& s = g.s;
   OperationsState& o = g.ops;
   const int i = o.grantedSignal;
-  if (IsOneOf(i, kRoute1Signals)) {
+  if (IsOneOf(i, roles::kRoute1Signals)) {
     o.passFrom = s.passRoute1From;
     o.passRoute = 1;
     o.passTo = s.passRoute1To;
-    if (AllFree(s, kRoute1Free)) RunOtherTrain(g);
-  } else if (IsOneOf(i, kRoute2Signals)) {
+    if (AllFree(s, roles::kPassRoute1Free)) RunOtherTrain(g);
+  } else if (IsOneOf(i, roles::kRoute2Signals)) {
     o.passFrom = s.passRoute2From;
     o.passRoute = 2;
     o.passTo = s.passRoute2To;
-    if (AllFree(s, kRoute2Free)) RunOtherTrain(g);
+    if (AllFree(s, roles::kPassRoute2Free)) RunOtherTrain(g);
   }
   o.passRoute = 0;  // a train that did not run leaves no guard signal behind
 }
@@ -228,14 +224,14 @@ void PassAlongTheMain(Game& g) {
   o.passTo = s.mainTo;
   int16_t saved[2];
   for (int k = 0; k < 2; ++k) {
-    saved[k] = s.sigAspect[kMainSignals[k]];
-    s.sigAspect[kMainSignals[k]] = kClear;
+    saved[k] = s.sigAspect[roles::kMainDistrictSignals[k]];
+    s.sigAspect[roles::kMainDistrictSignals[k]] = kClear;
   }
   RunOtherTrain(g);
   RestorePanelLabel(g);
   PlaySound(g, kDoneSound);
   ShowMessage(g, kPrompt);
-  for (int k = 0; k < 2; ++k) s.sigAspect[kMainSignals[k]] = saved[k];
+  for (int k = 0; k < 2; ++k) s.sigAspect[roles::kMainDistrictSignals[k]] = saved[k];
   DrawScene(g);
 }
 

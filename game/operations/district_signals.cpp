@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "game/layout/layout_roles.h"
 #include "game/shell/game.h"
 
 namespace morvant {
@@ -9,7 +10,7 @@ namespace {
 
 constexpr int kClear = 1;
 constexpr int kStop = 3;
-constexpr std::array<int, 4> kBoundarySignals = {8, 33, 34, 35};
+constexpr const std::array<int, 4>& kBoundarySignals = roles::kDistrictSignals;
 
 // Per picture, which of the boundary signals above are clear.
 constexpr std::array<std::array<bool, 4>, 3> kClearFor = {{

@@ -1,5 +1,8 @@
 #include "game/operations/movement.h"
 
+#include <algorithm>
+
+#include "game/layout/layout_roles.h"
 #include "game/operations/couplers.h"
 #include "game/operations/dispatcher.h"
 #include "game/operations/operations.h"
@@ -20,7 +23,8 @@ constexpr int kProtectsSwitch = 5, kWhistleLeft = 6, kWhistleRight = 7, kNoTest 
 
 // Where a train heading east onto the main line has its make-up checked.
 bool MainLineEntry(int segment) {
-  return segment == 101 || segment == 323 || segment == 502;
+  const auto& checks = roles::kMainLineChecks;
+  return std::find(checks.begin(), checks.end(), segment) != checks.end();
 }
 
 int16_t Ahead(const SharedState& s, int segment, bool left) {

@@ -4,6 +4,7 @@
 #include "game/devices/pointer.h"
 #include "game/devices/sound.h"
 #include "game/devices/sprite_draw.h"
+#include "game/layout/layout_roles.h"
 #include "game/operations/operations.h"
 #include "game/operations/view.h"
 #include "game/shell/game.h"
@@ -12,7 +13,7 @@ namespace morvant {
 namespace {
 
 constexpr int kClear = 1, kStop = 3;
-constexpr int kGuardOfRoute1 = 36, kGuardOfRoute2 = 37;
+constexpr int kGuardOfRoute1 = roles::kPassRoute1Guard, kGuardOfRoute2 = roles::kPassRoute2Guard;
 constexpr int kWhistlePostRightward = 7;
 constexpr int kWhistle = 1;
 constexpr int16_t kShowWindow = 3;

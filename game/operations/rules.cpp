@@ -1,8 +1,10 @@
 #include "game/operations/rules.h"
 
+#include <algorithm>
 #include <string>
 
 #include "game/devices/sound.h"
+#include "game/layout/layout_roles.h"
 #include "game/operations/operations.h"
 #include "game/operations/score_display.h"
 #include "game/operations/view.h"
@@ -22,7 +24,8 @@ constexpr int kCarLength = 4;  // segments from one vehicle to the next
 constexpr int16_t kLevel = 0, kRising = 1, kFalling = 2;
 
 bool ForeignRoadEnd(int segment, bool left) {
-  return left ? (segment == 172 || segment == 389) : (segment == 574 || segment == 602);
+  const auto& ends = left ? roles::kForeignEndsWest : roles::kForeignEndsEast;
+  return std::find(ends.begin(), ends.end(), segment) != ends.end();
 }
 
 int16_t Back(const SharedState& s, int segment, bool left) {

@@ -5,6 +5,7 @@
 #include "game/devices/pointer.h"
 #include "game/devices/sound.h"
 #include "game/devices/text.h"
+#include "game/layout/layout_roles.h"
 #include "game/operations/rules.h"
 #include "game/operations/score_display.h"
 #include "game/shell/game.h"
@@ -14,10 +15,7 @@ namespace morvant {
 namespace {
 
 constexpr int kCars = 8;
-constexpr int16_t kToTheYard = 999;
-constexpr int kYardFirst = 590, kYardLast = 602;
 constexpr int16_t kCarCredit = 100;
-constexpr int kMainLineStart = 41, kMainLineEnd = 502;
 constexpr int16_t kUnsafeSwitchPoints = 75;
 constexpr int kStarColumn = 25, kStarForeground = 14, kStarBackground = 7;
 constexpr int kFirstHour = 6;
@@ -28,12 +26,12 @@ void AddCredits(SharedState& s, int points) {
 }
 
 bool InYard(int segment) {
-  return segment >= kYardFirst && segment <= kYardLast;
+  return roles::kEastYard.Holds(segment);
 }
 
 bool Delivered(const Game& g, int k) {
   const SharedState& s = g.s;
-  if (s.vehDest[k] != kToTheYard) return s.vehSegment[k] == s.vehDest[k];
+  if (s.vehDest[k] != roles::kBackToYard) return s.vehSegment[k] == s.vehDest[k];
   if (s.vehKind[k] == "X") return InYard(s.vehSegment[k]);
   if (s.vehKind[k] == "P") return k == g.ops.trainLeftCar || k == g.ops.trainRightCar;
   return false;
@@ -66,7 +64,7 @@ void CreditDeliveries(Game& g) {
 bool AllHome(const SharedState& s, int& pickedUp) {
   pickedUp = 0;
   for (int k = 1; k <= kMaxVehicles; ++k) {
-    if (s.vehDest[k] == kToTheYard) {
+    if (s.vehDest[k] == roles::kBackToYard) {
       if (!InYard(s.vehSegment[k])) return false;
       if (s.vehKind[k] == "P") ++pickedUp;
     } else if (s.vehSegment[k] != s.vehDest[k]) {
@@ -79,10 +77,10 @@ bool AllHome(const SharedState& s, int& pickedUp) {
 // The main line must be left lined straight through. A chain that loops counts as broken:
 // it can never reach the end of the main.
 bool MainLineLined(const SharedState& s) {
-  int segment = kMainLineStart;
+  int segment = roles::kMainLineSwitches.first;
   for (int steps = 0; steps <= s.segmentCount; ++steps) {
     if (segment < 1) return false;
-    if (segment == kMainLineEnd) return true;
+    if (segment == roles::kMainLineSwitches.last) return true;
     segment = RightOf(s, segment);
   }
   return false;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/devices/pointer.h"
+#include "game/layout/layout_roles.h"
 #include "game/shell/game.h"
 #include "game/shell/message_line.h"
 #include "platform/keyboard.h"
@@ -65,7 +66,6 @@ constexpr Range kYardSlot{1, 6};
 constexpr Range kPageShift{0, 40};
 constexpr Range kPictureBase{0, 12};
 constexpr Range kScreenRow{0, platform::kScreenHeight - 1};
-constexpr int kBackToYard = 999;
 
 template <typename Io>
 void WalkScoreLine(SharedState& s, Io& io) {
@@ -101,7 +101,7 @@ void WalkVehicleLines(SharedState& s, Io& io, int segments) {
   for (int k = 1; k <= kMaxVehicles; ++k) {
     io.Number(s.listRecord[k], Range{0, s.misRecordCount});
     io.Number(s.vehStart[k], segmentOrNone);
-    io.Number(s.vehDest[k], Range{0, segments, kBackToYard});
+    io.Number(s.vehDest[k], Range{0, segments, roles::kBackToYard});
     io.Number(s.vehListY[k], kScreenRow);
     io.Number(s.listVehicle[k], kVehicleOrNone);
     io.Number(s.vehDone[k], kBit);

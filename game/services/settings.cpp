@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/devices/sound.h"
+#include "game/layout/layout_roles.h"
 #include "game/layout/progress_dot.h"
 
 namespace morvant {
@@ -177,14 +178,14 @@ bool SetSpeedDelay(SharedState& s) {
 void SetLayoutConstants(SharedState& s) {
   s.scrollMax = 400;
   s.pageMax = 18;
-  s.passRoute1From = 122;
-  s.passRoute1To = 151;
-  s.passRoute2From = 326;
-  s.passRoute2To = 356;
-  s.dispatchSegA = 272;
-  s.dispatchSegB = 259;
-  s.mainFrom = 104;
-  s.mainTo = 317;
+  s.passRoute1From = roles::kPassRoute1.first;
+  s.passRoute1To = roles::kPassRoute1.last;
+  s.passRoute2From = roles::kPassRoute2.first;
+  s.passRoute2To = roles::kPassRoute2.last;
+  s.dispatchSegA = roles::kDispatchSegA;
+  s.dispatchSegB = roles::kDispatchSegB;
+  s.mainFrom = roles::kMainToClear.first;
+  s.mainTo = roles::kMainToClear.last;
   s.misRecordCount = 200;
 }
 

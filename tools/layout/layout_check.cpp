@@ -7,6 +7,7 @@
 #include <queue>
 #include <set>
 
+#include "game/layout/layout_roles.h"
 #include "tools/layout/assignment_file.h"
 #include "tools/layout/layout_build.h"
 #include "tools/layout/schematic_picture.h"
@@ -140,51 +141,48 @@ void CheckSwitch(const TrackTables& t, int s, std::vector<std::string>& faults) 
 
 }  // namespace
 
-void CheckTrackGraph(const TrackTables& t, std::vector<std::string>& faults) {
-  if (t.segmentCount < 1) return faults.push_back("no track segments");
-  std::set<int> switchRoutes;
-  for (int s = 1; s <= t.switchCount; ++s) {
-    switchRoutes.insert(t.sw[s].routeA);
-    switchRoutes.insert(t.sw[s].routeB);
-  }
-  for (int n = 1; n <= t.segmentCount; ++n) {
-    const auto& s = t.seg[n];
-    std::string who = "segment " + N(n);
-    if (!s.exists) {
-      faults.push_back(who + " is missing (segments run 1.." + N(t.segmentCount) + ")");
+namespace {
+
+// Every segment's place, pose and links: a link leads to a segment that links back, two
+// columns away, level or one diagonal step up or down.
+void CheckSegment(const TrackTables& t, int n, const std::set<int>& switchRoutes,
+                  std::vector<std::string>& faults) {
+  const auto& s = t.seg[n];
+  std::string who = "segment " + N(n);
+  if (!s.exists)
+    return faults.push_back(who + " is missing (segments run 1.." + N(t.segmentCount) + ")");
+  if (s.x < 0 || s.x > 479) faults.push_back(who + " lies at column " + N(s.x));
+  if (s.y - 25 < 0 || s.y > 200)
+    faults.push_back(who + ": a vehicle there would leave the picture");
+  if (s.slope < 0 || s.slope > 2) faults.push_back(who + " has pose " + N(s.slope));
+  for (int side = 0; side < 2; ++side) {
+    int link = side ? s.right : s.left;
+    const char* dir = side ? "right" : "left";
+    if (link == -1) {
+      if (!switchRoutes.count(n))
+        faults.push_back(who + ": " + dir + " link -1 but it is no switch route");
       continue;
     }
-    if (s.x < 0 || s.x > 479) faults.push_back(who + " lies at column " + N(s.x));
-    if (s.y - 25 < 0 || s.y > 200)
-      faults.push_back(who + ": a vehicle there would leave the picture");
-    if (s.slope < 0 || s.slope > 2) faults.push_back(who + " has pose " + N(s.slope));
-    for (int side = 0; side < 2; ++side) {
-      int link = side ? s.right : s.left;
-      const char* dir = side ? "right" : "left";
-      if (link == -1) {
-        if (!switchRoutes.count(n))
-          faults.push_back(who + ": " + dir + " link -1 but it is no switch route");
-        continue;
-      }
-      if (link == 0) continue;
-      if (!Valid(t, link)) {
-        faults.push_back(who + ": " + dir + " link to missing segment " + N(link));
-        continue;
-      }
-      int back = side ? t.seg[link].left : t.seg[link].right;
-      if (back != n)
-        faults.push_back(who + ": " + dir + " neighbour " + N(link) + " links back to " + N(back));
-      const auto& o = t.seg[link];
-      if (o.x != s.x + (side ? 2 : -2))
-        faults.push_back(who + ": " + dir + " neighbour " + N(link) + " is not 2 columns away");
-      int dy = side ? o.y - s.y : s.y - o.y;  // going right
-      if (dy != 0 && std::abs(dy) != kDiagonalRise)
-        faults.push_back(who + ": " + dir + " neighbour " + N(link) + " is " + N(std::abs(dy)) +
-                         " lines away");
+    if (link == 0) continue;
+    if (!Valid(t, link)) {
+      faults.push_back(who + ": " + dir + " link to missing segment " + N(link));
+      continue;
     }
+    int back = side ? t.seg[link].left : t.seg[link].right;
+    if (back != n)
+      faults.push_back(who + ": " + dir + " neighbour " + N(link) + " links back to " + N(back));
+    const auto& o = t.seg[link];
+    if (o.x != s.x + (side ? 2 : -2))
+      faults.push_back(who + ": " + dir + " neighbour " + N(link) + " is not 2 columns away");
+    int dy = side ? o.y - s.y : s.y - o.y;  // going right
+    if (dy != 0 && std::abs(dy) != kDiagonalRise)
+      faults.push_back(who + ": " + dir + " neighbour " + N(link) + " is " + N(std::abs(dy)) +
+                       " lines away");
   }
-  for (int s = 1; s <= t.switchCount; ++s) CheckSwitch(t, s, faults);
-  // Diagonal steps carry a sloped pose on at least one end, the way the vehicles lean.
+}
+
+// Diagonal steps carry a sloped pose on at least one end, the way the vehicles lean.
+void CheckDiagonalPoses(const TrackTables& t, std::vector<std::string>& faults) {
   for (int n = 1; n <= t.segmentCount; ++n) {
     int r = t.seg[n].right;
     if (!Valid(t, n) || !Valid(t, r)) continue;
@@ -194,8 +192,16 @@ void CheckTrackGraph(const TrackTables& t, std::vector<std::string>& faults) {
     if (t.seg[n].slope != want && t.seg[r].slope != want)
       faults.push_back("segments " + N(n) + "-" + N(r) + ": a diagonal step with level poses");
   }
-  // One indicator code per segment: signals and posts may not share a segment.
+}
+
+// One indicator code per segment: signals and posts may not share a segment.
+void CheckSignalsAndPosts(const TrackTables& t, std::vector<std::string>& faults) {
   std::map<int, std::string> claims;
+  auto claim = [&](int seg, const std::string& who) {
+    if (claims.count(seg))
+      faults.push_back(who + " shares segment " + N(seg) + " with " + claims[seg]);
+    claims[seg] = who;
+  };
   for (int i = 1; i <= t.signalCount; ++i) {
     const auto& g = t.sig[i];
     std::string who = "signal " + N(i);
@@ -210,9 +216,7 @@ void CheckTrackGraph(const TrackTables& t, std::vector<std::string>& faults) {
     if (g.aspect < 1 || g.aspect > 3) faults.push_back(who + " has aspect " + N(g.aspect));
     if (!(g.code >= 1 && g.code <= 5) && g.code != 8 && g.code != 9 && g.code != 10)
       faults.push_back(who + " has code " + N(g.code));
-    if (claims.count(g.seg))
-      faults.push_back(who + " shares segment " + N(g.seg) + " with " + claims[g.seg]);
-    claims[g.seg] = who;
+    claim(g.seg, who);
     if (g.x / 8 < 0 || g.x / 8 > 479 || g.y - 2 < 0 || g.y + 3 > 200)
       faults.push_back(who + ": lamp outside the picture");
   }
@@ -228,101 +232,212 @@ void CheckTrackGraph(const TrackTables& t, std::vector<std::string>& faults) {
       continue;
     }
     if (p.kind != 1 && p.kind != 2) faults.push_back(who + " has kind " + N(p.kind));
-    if (claims.count(p.seg))
-      faults.push_back(who + " shares segment " + N(p.seg) + " with " + claims[p.seg]);
-    claims[p.seg] = who;
+    claim(p.seg, who);
   }
+}
+
+}  // namespace
+
+void CheckTrackGraph(const TrackTables& t, std::vector<std::string>& faults) {
+  if (t.segmentCount < 1) return faults.push_back("no track segments");
+  std::set<int> switchRoutes;
+  for (int s = 1; s <= t.switchCount; ++s) {
+    switchRoutes.insert(t.sw[s].routeA);
+    switchRoutes.insert(t.sw[s].routeB);
+  }
+  for (int n = 1; n <= t.segmentCount; ++n) CheckSegment(t, n, switchRoutes, faults);
+  for (int s = 1; s <= t.switchCount; ++s) CheckSwitch(t, s, faults);
+  CheckDiagonalPoses(t, faults);
+  CheckSignalsAndPosts(t, faults);
   if (t.cursor[0] < 1 || t.cursor[1] < 1 || 2 + (t.cursor[0] + 7) / 8 * 4 * t.cursor[1] / 2 > 128)
     faults.push_back("cursor picture " + N(t.cursor[0]) + " x " + N(t.cursor[1]) +
                      " does not fit the preamble");
 }
 
-void CheckRoles(const TrackTables& t, std::vector<std::string>& faults) {
-  auto need = [&](int n, const std::string& role) {
-    if (!Valid(t, n)) {
-      faults.push_back("role: " + role + " needs segment " + N(n));
-      return false;
-    }
-    return true;
+namespace {
+
+// What a role asks of a segment besides being there.
+enum class Demand {
+  kPresent,        // only that the segment exists
+  kYardPlace,      // plain level track in the west district, away from switches
+  kClearOfPoints,  // a vehicle left there keeps no switch from being thrown
+  kEndsWest,       // the track ends to the west
+  kEndsEast,       // the track ends to the east
+  kOnMainLine,     // between the main line's first and last switch segments
+  kOnMainToClear,  // on the main that must be clear for the other train
+};
+
+struct SegmentRole {
+  std::vector<int> segments;
+  const char* role;
+  Demand demand;
+};
+
+std::vector<int> Run(roles::SegmentRun run) {
+  std::vector<int> all;
+  for (int n = run.first; n <= run.last; ++n) all.push_back(n);
+  return all;
+}
+
+template <typename Array>
+std::vector<int> All(const Array& numbers) {
+  return std::vector<int>(numbers.begin(), numbers.end());
+}
+
+template <size_t kCount>
+std::vector<int> Runs(const std::array<roles::SegmentRun, kCount>& runs) {
+  std::vector<int> all;
+  for (roles::SegmentRun r : runs)
+    for (int n : Run(r)) all.push_back(n);
+  return all;
+}
+
+const std::vector<SegmentRole>& SegmentRoles() {
+  using roles::SegmentRun;
+  static const std::vector<SegmentRole> kRoles = {
+      {All(roles::kYardPlaces), "west yard car place", Demand::kYardPlace},
+      {{roles::kCabooseHome}, "caboose home", Demand::kClearOfPoints},
+      {{roles::kEngineHome}, "engine home", Demand::kClearOfPoints},
+      {Run(roles::kEastYard), "east yard track", Demand::kClearOfPoints},
+      {All(roles::kForeignEndsWest), "foreign road, west end", Demand::kEndsWest},
+      {All(roles::kForeignEndsEast), "foreign road, east end", Demand::kEndsEast},
+      {All(roles::kMainLineChecks), "engine-in-front check", Demand::kOnMainLine},
+      {{roles::kDispatchSegA, roles::kDispatchSegB}, "dispatcher segment", Demand::kOnMainToClear},
+      {Runs(roles::kPassRoute1Free), "first run's clear zone", Demand::kPresent},
+      {Runs(roles::kPassRoute2Free), "second run's clear zone", Demand::kPresent},
   };
-  const int yardPlaces[5] = {1, 14, 5, 18, 9};
-  for (int n : yardPlaces)
-    if (need(n, "west yard car place")) {
-      if (t.seg[n].x >= 180)
-        faults.push_back("role: yard place " + N(n) + " is not in the west district");
+  return kRoles;
+}
+
+// The fault a segment that exists shows against its role's demand, or "" when it meets it.
+std::string Unmet(const TrackTables& t, int n, const SegmentRole& role) {
+  const std::string seg = N(n);
+  switch (role.demand) {
+    case Demand::kPresent:
+      return "";
+    case Demand::kYardPlace:
+      if (t.seg[n].x >= 180) return "yard place " + seg + " is not in the west district";
       if (t.seg[n].slope != 0 || IsSwitchSegment(t, n) || InFreeZone(t, n))
-        faults.push_back("role: yard place " + N(n) +
-                         " must be plain level track away from switches");
-    }
-  if (need(66, "caboose at set-up") && need(68, "coupler at set-up") &&
-      need(70, "engine at set-up")) {
-    std::vector<int> path;
-    if (!Chain(t, 66, 70, &path) || path.size() != 5 || path[2] != 68)
-      faults.push_back(
-          "role: caboose 66, coupler 68 and engine 70 must follow each other eastward on one "
-          "track");
-    for (int n : path)
-      if (t.seg[n].slope != 0)
-        faults.push_back("role: set-up track segment " + N(n) + " is not level");
+        return "yard place " + seg + " must be plain level track away from switches";
+      return "";
+    case Demand::kClearOfPoints:
+      return InFreeZone(t, n) ? std::string(role.role) + " " + seg +
+                                    " lies where a vehicle keeps a switch from being thrown"
+                              : "";
+    case Demand::kEndsWest:
+      return t.seg[n].left != 0 ? "foreign-road end " + seg + " must end the track to the west"
+                                : "";
+    case Demand::kEndsEast:
+      return t.seg[n].right != 0 ? "foreign-road end " + seg + " must end the track to the east"
+                                 : "";
+    case Demand::kOnMainLine:
+      return !OnChain(t, roles::kMainLineSwitches.first, roles::kMainLineSwitches.last, n)
+                 ? "check segment " + seg + " is not on the main line"
+                 : "";
+    case Demand::kOnMainToClear:
+      return !OnChain(t, roles::kMainToClear.first, roles::kMainToClear.last, n)
+                 ? "dispatcher segment " + seg + " is not on the main to be cleared"
+                 : "";
   }
-  // The yard's switches lie far enough west of 101 that the engine can pull three cars
-  // clear of them without standing on 101 (where a move east checks the train's order).
-  std::vector<int> yardMain;
-  if (Chain(t, 41, 101, &yardMain))
-    for (size_t i = 0; i < yardMain.size(); ++i)
-      for (int s = 1; s <= t.switchCount; ++s)
-        if (t.sw[s].points == yardMain[i] && t.sw[s].state >= 45 &&
-            yardMain.size() - 1 - i < 2 + 4 * 3)
-          faults.push_back("role: yard switch " + N(s) + " at " + N(yardMain[i]) +
-                           " is too close to 101 to pull three cars clear of it");
-  // Where vehicles are left standing, no switch may be blocked by them.
-  for (int n : {560, 573})
-    if (need(n, n == 560 ? "caboose home" : "engine home") && InFreeZone(t, n))
-      faults.push_back("role: home " + N(n) +
-                       " lies where a vehicle keeps a switch from being thrown");
-  for (int n = 590; n <= 602; ++n)
-    if (need(n, "east yard track") && InFreeZone(t, n))
-      faults.push_back("role: east yard segment " + N(n) +
-                       " lies where a car keeps a switch from being thrown");
-  for (int n : {172, 389})
-    if (need(n, "foreign road, west end") && t.seg[n].left != 0)
-      faults.push_back("role: foreign-road end " + N(n) + " must end the track to the west");
-  for (int n : {574, 602})
-    if (need(n, "foreign road, east end") && t.seg[n].right != 0)
-      faults.push_back("role: foreign-road end " + N(n) + " must end the track to the east");
-  if (!Chain(t, 104, 317))
-    faults.push_back("role: right neighbours do not lead from 104 to 317 (main to be cleared)");
-  if (!Chain(t, 41, 502))
-    faults.push_back("role: right neighbours do not lead from 41 to 502 (main-line switches)");
-  for (int n : {101, 323, 502})
-    if (need(n, "engine-in-front check") && !OnChain(t, 41, 502, n))
-      faults.push_back("role: check segment " + N(n) + " is not on the main line");
-  for (int n : {259, 272})
-    if (need(n, "dispatcher segment") && !OnChain(t, 104, 317, n))
-      faults.push_back("role: dispatcher segment " + N(n) + " is not on the main to be cleared");
-  if (!Chain(t, 122, 151))
-    faults.push_back(
-        "role: the other train's first run 122..151 is not a chain of right neighbours");
-  if (!Chain(t, 326, 356))
-    faults.push_back(
-        "role: the other train's second run 326..356 is not a chain of right neighbours");
-  for (int n = 96; n <= 105; ++n) need(n, "first run's clear zone");
-  for (int n : {319, 320, 321, 322, 323, 324, 325, 357, 358}) need(n, "second run's clear zone");
-  auto signal = [&](int i, std::initializer_list<int> codes, const std::string& role) {
-    if (i > t.signalCount || !t.sig[i].exists)
-      return faults.push_back("role: signal " + N(i) + " (" + role + ") is missing");
-    if (std::find(codes.begin(), codes.end(), t.sig[i].code) == codes.end())
-      faults.push_back("role: signal " + N(i) + " (" + role + ") has code " + N(t.sig[i].code));
+  return "";
+}
+
+struct ChainRole {
+  roles::SegmentRun run;
+  const char* what;
+};
+
+constexpr ChainRole kChainRoles[] = {
+    {roles::kMainToClear, "main to be cleared"},
+    {roles::kMainLineSwitches, "main-line switches"},
+    {roles::kPassRoute1, "the other train's first run"},
+    {roles::kPassRoute2, "the other train's second run"},
+};
+
+struct SignalRole {
+  std::vector<int> signals;
+  std::vector<int> codes;
+  const char* role;
+};
+
+const std::vector<SignalRole>& SignalRoles() {
+  static const std::vector<SignalRole> kRoles = {
+      {All(roles::kRoute1Signals), {3, 4}, "main-line signal that may send the other train past"},
+      {All(roles::kRoute2Signals), {3, 4}, "main-line signal that may send the other train past"},
+      {All(roles::kDistrictSignals), {9, 10}, "district boundary"},
+      {{roles::kPassRoute1Guard, roles::kPassRoute2Guard},
+       {1, 2, 3, 4, 8},
+       "guard of the other train's run"},
   };
-  for (int i : {2, 3, 16, 17})
-    signal(i, {3, 4}, "main-line signal that may send the other train past");
-  for (int i : {8, 33, 34, 35}) signal(i, {9, 10}, "district boundary");
-  for (int i : {36, 37}) signal(i, {1, 2, 3, 4, 8}, "guard of the other train's run");
-  for (int i : {8, 33})
-    if (i <= t.signalCount && t.sig[i].exists && !OnChain(t, 104, 317, t.sig[i].seg))
-      faults.push_back("role: signal " + N(i) + " must stand on the main between 104 and 317");
+  return kRoles;
+}
+
+// The set-up track: caboose, coupling mark and engine follow each other eastward, level.
+void CheckSetUpTrack(const TrackTables& t, std::vector<std::string>& faults) {
+  const int cab = roles::kCabooseStart, mark = roles::kCouplingStart, eng = roles::kEngineStart;
+  for (int n : {cab, mark, eng})
+    if (!Valid(t, n)) return faults.push_back("role: set-up track needs segment " + N(n));
+  std::vector<int> path;
+  if (!Chain(t, cab, eng, &path) || path.size() != 5 || path[2] != mark)
+    faults.push_back("role: caboose " + N(cab) + ", coupler " + N(mark) + " and engine " + N(eng) +
+                     " must follow each other eastward on one track");
+  for (int n : path)
+    if (t.seg[n].slope != 0)
+      faults.push_back("role: set-up track segment " + N(n) + " is not level");
+}
+
+// The yard's switches lie far enough west of the first main-line check that the engine can
+// pull three cars clear of them without standing on it (where a move east checks the
+// train's order).
+void CheckYardSwitchRoom(const TrackTables& t, std::vector<std::string>& faults) {
+  const int check = roles::kMainLineChecks[0];
+  std::vector<int> yardMain;
+  if (!Chain(t, roles::kMainLineSwitches.first, check, &yardMain)) return;
+  for (size_t i = 0; i < yardMain.size(); ++i)
+    for (int s = 1; s <= t.switchCount; ++s)
+      if (t.sw[s].points == yardMain[i] && t.sw[s].state >= 45 &&
+          yardMain.size() - 1 - i < 2 + 4 * 3)
+        faults.push_back("role: yard switch " + N(s) + " at " + N(yardMain[i]) +
+                         " is too close to " + N(check) + " to pull three cars clear of it");
+}
+
+void CheckSignalRoles(const TrackTables& t, std::vector<std::string>& faults) {
+  auto placed = [&](int i) { return i <= t.signalCount && t.sig[i].exists; };
+  for (const SignalRole& r : SignalRoles())
+    for (int i : r.signals) {
+      const std::string who = "role: signal " + N(i) + " (" + r.role + ")";
+      if (!placed(i))
+        faults.push_back(who + " is missing");
+      else if (std::find(r.codes.begin(), r.codes.end(), t.sig[i].code) == r.codes.end())
+        faults.push_back(who + " has code " + N(t.sig[i].code));
+    }
+  for (int i : roles::kMainDistrictSignals)
+    if (placed(i) && !OnChain(t, roles::kMainToClear.first, roles::kMainToClear.last, t.sig[i].seg))
+      faults.push_back("role: signal " + N(i) + " must stand on the main between " +
+                       N(roles::kMainToClear.first) + " and " + N(roles::kMainToClear.last));
   if (t.signalCount != kMaxSignals)
     faults.push_back("role: all 37 signals must be placed, found " + N(t.signalCount));
+}
+
+}  // namespace
+
+void CheckRoles(const TrackTables& t, std::vector<std::string>& faults) {
+  for (const SegmentRole& r : SegmentRoles())
+    for (int n : r.segments) {
+      if (!Valid(t, n)) {
+        faults.push_back("role: " + std::string(r.role) + " needs segment " + N(n));
+        continue;
+      }
+      if (const std::string fault = Unmet(t, n, r); !fault.empty())
+        faults.push_back("role: " + fault);
+    }
+  CheckSetUpTrack(t, faults);
+  CheckYardSwitchRoom(t, faults);
+  for (const ChainRole& c : kChainRoles)
+    if (!Chain(t, c.run.first, c.run.last))
+      faults.push_back("role: right neighbours do not lead from " + N(c.run.first) + " to " +
+                       N(c.run.last) + " (" + c.what + ")");
+  CheckSignalRoles(t, faults);
 }
 
 void CheckReachability(const LayoutSource& src, const TrackTables& t,
@@ -355,8 +470,10 @@ void CheckReachability(const LayoutSource& src, const TrackTables& t,
     if (Valid(t, n) && !seen[n])
       faults.push_back("reach: " + what + " " + N(n) + " cannot be reached from the west yard");
   };
-  for (int n : {14, 5, 18, 9, 66, 70, 560, 573}) reach(n, "segment");
-  for (int n = 590; n <= 602; ++n) reach(n, "east yard segment");
+  for (int n : roles::kYardPlaces) reach(n, "yard place");
+  for (int n : {roles::kCabooseStart, roles::kEngineStart, roles::kCabooseHome, roles::kEngineHome})
+    reach(n, "segment");
+  for (int n : Run(roles::kEastYard)) reach(n, "east yard segment");
   for (const IndustryDef& d : src.industries)
     for (int spot : d.spots) reach(spot, d.name + " spot");
 }
@@ -402,7 +519,7 @@ bool AtStop(int signal, int base) {
 }  // namespace
 
 void CheckDistrictSignals(const TrackTables& t, std::vector<std::string>& faults) {
-  for (int i : {8, 33, 34, 35}) {
+  for (int i : roles::kDistrictSignals) {
     if (i > t.signalCount || !t.sig[i].exists || !Valid(t, t.sig[i].seg)) continue;
     const auto& g = t.sig[i];
     int col = t.seg[g.seg].x;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "game/devices/font.h"
+#include "game/layout/layout_roles.h"
 #include "tools/layout/layout_build.h"
 
 namespace morvant::layout {
@@ -186,10 +187,10 @@ void DrawPosts(const TrackTables& t, Canvas& c) {
 
 std::vector<bool> MainLine(const TrackTables& t) {
   std::vector<bool> main(kMaxSegments + 1, false);
-  int s = 41;
+  int s = roles::kMainLineSwitches.first;
   for (int steps = 0; Valid(t, s) && steps <= t.segmentCount; ++steps) {
     main[s] = true;
-    if (s == 502) break;
+    if (s == roles::kMainLineSwitches.last) break;
     s = t.seg[s].right;
   }
   return main;
