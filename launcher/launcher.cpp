@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "game/exit_codes.h"
 #include "launcher/file_start.h"
 #include "launcher/texts.h"
 #include "launcher/title.h"
@@ -18,12 +19,6 @@ constexpr char kSetupProgram[] = "MORVANT.SUP";
 constexpr char kGameProgram[] = "MORVANT.OVL";
 constexpr char kSettingsFile[] = "MORVANT.INI";
 constexpr std::string_view kNotSetUp = "IPATH=NONE";
-
-constexpr int kNoGraphics = 4;
-constexpr int kNoTitle = 6;
-constexpr int kNoSettings = 7;
-constexpr int kStartGame = 20;
-constexpr int kRunSetup = 30;
 
 // What tells the installer from the launcher.
 struct FrontEnd {
@@ -73,7 +68,7 @@ bool EnterGraphics(platform::Platform& p) {
 
 int Run(platform::Platform& p, const FrontEnd& fe) {
   // The DOS of this machine is always 3 or later: there is no version to refuse.
-  if (!SetGraphicsMode(p)) return End(p, fe, kNoGraphics);
+  if (!SetGraphicsMode(p)) return End(p, fe, exit_code::kNoGraphics);
   p.console.Write(fe.banner);
   if (fe.asksToContinue) {
     p.console.Write(InstallerNote());
@@ -81,19 +76,19 @@ int Run(platform::Platform& p, const FrontEnd& fe) {
   }
   p.console.Write(fe.loadingLine);
   const auto marker = SettingsMarker(p);
-  if (!marker) return End(p, fe, kNoSettings);
+  if (!marker) return End(p, fe, exit_code::kBadSettings);
 
   std::string next = *marker == kNotSetUp ? kSetupProgram : kGameProgram;
   for (;;) {
     if (next == kGameProgram) {
-      if (!EnterGraphics(p)) return End(p, fe, kNoGraphics);
-      if (!ShowTitle(p)) return End(p, fe, kNoTitle);
+      if (!EnterGraphics(p)) return End(p, fe, exit_code::kNoGraphics);
+      if (!ShowTitle(p)) return End(p, fe, exit_code::kNoTitle);
     }
     const platform::ChildResult child = platform::RunChild(p, next);
     if (!child.started) return End(p, fe, child.code);
-    if (child.code == kRunSetup) {
+    if (child.code == exit_code::kRunOptions) {
       next = kSetupProgram;
-    } else if (child.code == kStartGame) {
+    } else if (child.code == exit_code::kStartGame) {
       next = kGameProgram;
     } else {
       return End(p, fe, child.code);

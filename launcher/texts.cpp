@@ -3,6 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include "game/exit_codes.h"
+
 namespace morvant {
 namespace {
 
@@ -95,7 +97,7 @@ std::string InstallerNote() {
 }
 
 std::string FinalMessage(int code) {
-  if (code > kHighestCode || code < 0) code = 13;
+  if (code > kHighestCode || code < 0) code = exit_code::kProgramError;
   const std::string_view end = code == 0 ? "\n\n\r" : kLineEnd;
   return " " + std::string(kMessages[code]) + std::string(end);
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/exit_codes.h"
 #include "game/layout/layout_roles.h"
 #include "game/services/settings.h"
 
@@ -13,7 +14,6 @@ namespace morvant {
 namespace {
 
 constexpr const char* kMisFile = "MORVANT.MIS";
-constexpr int kExitBadMisFile = 12;
 constexpr size_t kRecordBytes = 36;
 constexpr size_t kTextBytes = 34;  // the last two bytes of a record are never read
 
@@ -167,13 +167,13 @@ void DrawAssignment(Game& g) {
 
   const auto file = g.p.files.Read(kMisFile);
   if (!file) {
-    s.exitCode = kExitBadMisFile;
+    s.exitCode = exit_code::kBadAssignmentFile;
     return;
   }
   for (int n = 1; n <= s.carCount; ++n) {
     const LineResult result = DrawLine(g, *file, n, returnCount);
     if (result == LineResult::FileFault) {
-      s.exitCode = kExitBadMisFile;
+      s.exitCode = exit_code::kBadAssignmentFile;
       return;
     }
     if (result == LineResult::DrawEnds) {

@@ -6,6 +6,7 @@
 #include "game/devices/pictures.h"
 #include "game/devices/pointer.h"
 #include "game/devices/text.h"
+#include "game/exit_codes.h"
 #include "game/layout/assignment.h"
 #include "game/layout/layout_roles.h"
 #include "game/layout/progress_dot.h"
@@ -135,7 +136,7 @@ bool BuildScreen(Game& g) {
   DrawPlaced(g, s.assignmentNo, 76, 59);
   g.p.DisableClockEvent();
   if (!DrawSwitchList(g)) {
-    s.exitCode = 12;
+    s.exitCode = exit_code::kBadAssignmentFile;
     return false;
   }
   DrawPlaced(g, std::to_string(s.carsRemaining % 10), 78, 123);

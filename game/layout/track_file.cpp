@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/exit_codes.h"
 #include "game/layout/progress_dot.h"
 
 namespace morvant {
@@ -11,7 +12,6 @@ namespace morvant {
 namespace {
 
 constexpr const char* kTrackFile = "MORVANT.TBL";
-constexpr int kExitBadTrackFile = 9;
 
 // The file is a stream of signed 16-bit whole numbers. Blanks and line ends separate them,
 // and so may one comma after a number; an empty place between two commas is a fault, as
@@ -208,7 +208,7 @@ bool ReadTrackFile(Game& g) {
 
 void LoadTrackSchematic(Game& g) {
   if (!ReadTrackFile(g)) {
-    g.s.exitCode = kExitBadTrackFile;
+    g.s.exitCode = exit_code::kBadTrackFile;
     return;
   }
   DrawProgressDot(g);

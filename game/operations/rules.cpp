@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/devices/sound.h"
+#include "game/exit_codes.h"
 #include "game/layout/layout_roles.h"
 #include "game/operations/operations.h"
 #include "game/operations/score_display.h"
@@ -69,7 +70,7 @@ void RuleViolation(Game& g) {
   if (s.msgAckMode == kAckKey) s.msgText += ". PLEASE ACKNOWLEDGE";
   SoundRequest(g, o.ruleSound);
   if (SoundFailed(o.ruleSound)) {  // no sound device is silence, not a failure
-    s.exitCode = 13;
+    s.exitCode = exit_code::kProgramError;
     return;
   }
   ShowMessage(g, 1);

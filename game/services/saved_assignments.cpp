@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/devices/pointer.h"
+#include "game/exit_codes.h"
 #include "game/layout/layout_roles.h"
 #include "game/shell/game.h"
 #include "game/shell/message_line.h"
@@ -19,8 +20,6 @@ namespace {
 
 constexpr std::string_view kSaveExtension = ".SAV";
 constexpr int kCrewIdLength = 8;
-constexpr int kExitSaveError = 13;
-constexpr int kExitRestoreError = 133;
 
 // ---------------------------------------------------------------------------------------
 // The crew identification names a file, so it is held to what the crew entry can type:
@@ -420,7 +419,7 @@ void SaveAssignment(Game& g) {
       return;
     }
   } catch (const std::exception&) {
-    s.exitCode = kExitSaveError;
+    s.exitCode = exit_code::kProgramError;
     return;
   }
   s.clearMainPending = 0;  // the order cannot be saved, so the running game drops it too
@@ -464,7 +463,7 @@ void ReadSavedFile(Game& g) {
     restored.crewId = HeldCrewId(name.substr(0, name.size() - std::min<size_t>(name.size(), 4)));
     s = restored;
   } catch (const std::exception&) {
-    s.exitCode = kExitRestoreError;
+    s.exitCode = exit_code::kRestoreError;
   }
 }
 

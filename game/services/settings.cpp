@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/devices/sound.h"
+#include "game/exit_codes.h"
 #include "game/layout/layout_roles.h"
 #include "game/layout/progress_dot.h"
 
@@ -16,9 +17,6 @@ namespace morvant {
 namespace {
 
 constexpr const char* kSettingsFile = "MORVANT.INI";
-constexpr int kExitBadFile = 7;
-constexpr int kExitProgramError = 13;
-constexpr int kExitSoundDriver = 14;
 
 // The keys the game itself reads, in the order a line is tested against them. The sound
 // device is only counted here; the sound routine reads it for itself.
@@ -219,11 +217,11 @@ void ReadSettings(Game& g) {
 
   std::string msgAck;
   if (!ReadSettingsFile(g, msgAck) || !SettingsInRange(s) || !SetMsgAckMode(s, msgAck)) {
-    s.exitCode = kExitBadFile;
+    s.exitCode = exit_code::kBadSettings;
     return;
   }
   if (!SetSpeedDelay(s)) {
-    s.exitCode = kExitProgramError;
+    s.exitCode = exit_code::kProgramError;
     return;
   }
   DrawProgressDot(g);
@@ -231,7 +229,7 @@ void ReadSettings(Game& g) {
   int16_t sound = 0;  // start
   SoundRequest(g, sound);
   if (sound > 0) {
-    s.exitCode = kExitSoundDriver;
+    s.exitCode = exit_code::kSoundDriver;
     return;
   }
 

@@ -6,6 +6,7 @@
 
 #include "game/devices/palette.h"
 #include "game/devices/pointer.h"
+#include "game/exit_codes.h"
 #include "game/layout/layout_loader.h"
 #include "game/operations/operations.h"
 #include "game/services/crew_id.h"
@@ -22,7 +23,6 @@ namespace morvant {
 namespace {
 
 constexpr int kMinimumFreeMemory = 120000;
-constexpr int kRunOptionsExit = 30;
 
 enum Choice : int16_t {
   kNew = 1, kContinue, kRestart, kSave, kRestore, kRunOptions, kChangeCrews, kHelp, kQuit
@@ -51,7 +51,7 @@ int ExitNormal(Game& g) {
 bool StartUp(Game& g) {
   platform::Platform& p = g.p;
   if (!p.SetMode(platform::kModeGraphics)) {
-    g.s.exitCode = 13;  // no screen to play on
+    g.s.exitCode = exit_code::kProgramError;  // no screen to play on
     return false;
   }
   p.video.SetIdentityAttributes();
@@ -118,7 +118,7 @@ Next Dispatch(Game& g, int16_t action) {
       ShowHelp(g);
       break;
     case kQuit:
-      s.exitCode = 0;
+      s.exitCode = exit_code::kQuit;
       return Next::Quit;
     default:
       return Next::Menu;
@@ -129,7 +129,7 @@ Next Dispatch(Game& g, int16_t action) {
 
 int Run(Game& g) {
   if (!EnoughMemory()) {
-    g.s.exitCode = 8;
+    g.s.exitCode = exit_code::kNoMemory;
     return ExitShort(g);
   }
   if (!StartUp(g)) return ExitNormal(g);
@@ -148,7 +148,7 @@ int Run(Game& g) {
     if (next == Next::RunOptions) {
       FadeOut(g);
       g.p.SetMode(platform::kModeText);
-      return kRunOptionsExit;
+      return exit_code::kRunOptions;
     }
   }
 }
@@ -166,7 +166,7 @@ int GameMain(platform::Platform& p) {
     // event off: the window may close during a wait that has it on, and a tick in the
     // last fade would draw, sound, or wait for an answer nobody can give.
     p.DisableClockEvent();
-    g.s.exitCode = 0;
+    g.s.exitCode = exit_code::kQuit;
     return ExitNormal(g);
   } catch (const platform::ProgramExit& e) {
     return e.code;
