@@ -43,20 +43,20 @@ const std::array<platform::Rgb6, 256>& PaletteTable() {
 
 void PaletteRequest(Game& g, int16_t request) {
   switch (request & 0xFF) {
-    case 0:
+    case kPaletteLoad:
       g.p.SetColourPaging(true);
       g.p.SetDacBlock(0, PaletteTable().data(), 256);
       break;
-    case 1:
+    case kPaletteFadeIn:
       Fade(g, 15, -1);
       break;
-    case 2:
+    case kPaletteFadeOut:
       Fade(g, 0, 1);
       break;
-    case 3:
+    case kPaletteDark:
       SelectPage(g, 15);
       break;
-    case 4:
+    case kPaletteBright:
       SelectPage(g, 0);
       break;
     default:

@@ -9,7 +9,14 @@ namespace morvant {
 
 struct Game;
 
-// 0 load the table with paging, 1 fade in, 2 fade out, 3 page 15 now, 4 page 0 now.
+enum PaletteOp : int16_t {
+  kPaletteLoad = 0,     // the table, with paging
+  kPaletteFadeIn = 1,   // from page 15 to page 0
+  kPaletteFadeOut = 2,  // from page 0 to page 15
+  kPaletteDark = 3,     // page 15 at once
+  kPaletteBright = 4,   // page 0 at once
+};
+
 void PaletteRequest(Game& g, int16_t request);
 
 // All 16 pages: page 0 the game's colours, each later page 4 steps darker.

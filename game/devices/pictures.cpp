@@ -168,22 +168,22 @@ void ShowFrame(Game& g) {
 
 void PictureOp(Game& g, int16_t op, int16_t a, int16_t b) {
   switch (op) {
-    case 0:
+    case kLoadFrame:
       LoadFrame(g);
       return;
-    case 1:
+    case kLoadPicture:
       LoadPictureFile(g, a);
       return;
-    case 2:
+    case kCopyPage:
       CopyPageToSlot(g, a, b);
       return;
-    case 3:
+    case kShowWindow:
       ShowWindow(g, a & 0xFF);
       return;
-    case 4:
+    case kCopySlot:
       CopySlot(g, a, b);
       return;
-    case 5:
+    case kShowFrame:
       ShowFrame(g);
       return;
     default:

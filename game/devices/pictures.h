@@ -25,10 +25,16 @@ constexpr int FilePlane(int k) {
   return 3 - k;
 }
 
-// 0 load the frame from MORVANT.DAT off screen; 1 load picture `a` (1..3) into the
-// picture buffers; 2 copy page `a` of the loaded picture into working slot `b`; 3 show
-// the window from working-area column `a`; 4 copy working slot `a` to slot `b`; 5 show the
-// frame. Anything else, and arguments out of range, do nothing.
+// What PictureOp does; anything else, and arguments out of range, do nothing.
+enum PictureRequest : int16_t {
+  kLoadFrame = 0,    // the frame from MORVANT.DAT, off screen
+  kLoadPicture = 1,  // picture `a` (1..3) into the picture buffers
+  kCopyPage = 2,     // page `a` of the loaded picture into working slot `b`
+  kShowWindow = 3,   // the window from working-area column `a`
+  kCopySlot = 4,     // working slot `a` to slot `b`
+  kShowFrame = 5,    // the frame on the screen
+};
+
 void PictureOp(Game& g, int16_t op, int16_t a, int16_t b);
 
 }  // namespace morvant

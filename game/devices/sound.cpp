@@ -260,11 +260,11 @@ int16_t Stop(SoundState& st) {
 
 void SoundRequest(Game& g, int16_t& request) {
   const int code = request & 0xFF;
-  if (code == 0) {
+  if (code == kStartSound) {
     request = Start(g);
-  } else if (code <= 9) {
+  } else if (code < kStopSound) {
     request = Play(g, code);
-  } else if (code == 10) {
+  } else if (code == kStopSound) {
     request = Stop(g.dev.sound);
   } else {
     request = kSoundBadRequest;

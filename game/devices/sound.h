@@ -15,6 +15,21 @@ constexpr int16_t kSoundBadDriver = 104;   // the driver file cannot be read or 
 constexpr int16_t kSoundBadRequest = 105;  // a request outside 0 to 10
 constexpr int16_t kSoundNoDevice = 106;    // the sound device is a blank: no sound
 
+// The game's sounds, by the number a request plays them with.
+enum SoundNumber : int16_t {
+  kStartSound = 0,       // not a sound: starts the sound routine
+  kWhistleSound = 1,     // the whistle
+  kContactSound = 2,     // a coupling made by running onto a car
+  kCouplerSound = 3,     // a coupler worked by the crew
+  kSwitchSound = 4,      // a switch thrown
+  kMisalignedSound = 5,  // misaligned points, a foreign road's track
+  kEndOfTrackSound = 6,  // the end of the track hit
+  kWarningSound = 7,     // the other rule violations, a late train, the order to wait
+  kAttentionSound = 8,   // attention and done
+  kCallSound = 9,        // the dispatcher's call
+  kStopSound = 10,       // not a sound: stops the driver
+};
+
 // Request 0 starts the sound routine; 1..9 play that sound; 10 stops the driver. Only
 // the low 8 bits of the request count. The request is replaced by a status: 0 done,
 // above 0 a failure (106: there is no sound device, which is silence).

@@ -21,7 +21,6 @@ constexpr int kRightmostColumn = 639;
 constexpr int kFaceColour = 11, kOutlineColour = 0, kShadowColour = 12, kLightColour = 15;
 constexpr uint16_t kOutlinePattern = 0xF0F0;
 
-constexpr int16_t kScrollStepLeft = 2, kScrollStepRight = 3, kAcknowledge = 12;
 constexpr int kRightButtonAlone = 2;
 
 // What a pointer choice leaves in the key text in place of a key.
@@ -41,20 +40,20 @@ struct KeyCommand {
 
 // In the order the keys are tested; each command's number is its button's place in the row.
 const KeyCommand kKeyCommands[] = {
-    {"D", 8},
-    {"H", 11},
-    {"W", 11},
-    {Extended(platform::key::kCtrlLeft), 1},
-    {Extended(platform::key::kAltLeft), 2},
-    {Extended(platform::key::kLeft), 9},
-    {"S", 5},
-    {"G", 6},
-    {"C", 7},
-    {Extended(platform::key::kRight), 10},
-    {Extended(platform::key::kAltRight), 3},
-    {Extended(platform::key::kCtrlRight), 4},
-    {"A", 12},
-    {"M", 13},
+    {"D", kCmdDispatcher},
+    {"H", kCmdWhistle},
+    {"W", kCmdWhistle},
+    {Extended(platform::key::kCtrlLeft), kCmdPageLeft},
+    {Extended(platform::key::kAltLeft), kCmdStepLeft},
+    {Extended(platform::key::kLeft), kCmdLeft},
+    {"S", kCmdSwitch},
+    {"G", kCmdGo},
+    {"C", kCmdCoupler},
+    {Extended(platform::key::kRight), kCmdRight},
+    {Extended(platform::key::kAltRight), kCmdStepRight},
+    {Extended(platform::key::kCtrlRight), kCmdPageRight},
+    {"A", kCmdAcknowledge},
+    {"M", kCmdMenu},
 };
 
 int16_t CommandOfKey(const std::string& key) {
@@ -190,7 +189,7 @@ void HoldAfterButton(Game& g, int buttons) {
 }
 
 int16_t ButtonUnder(int x, int y) {
-  if (y > kLastButtonRow) return kAcknowledge;
+  if (y > kLastButtonRow) return kCmdAcknowledge;
   // Floor, not truncation: columns 1 and 2 come out 0 and count as the first button.
   const int button = static_cast<int>(std::floor((x - kButtonOriginX) / double{kButtonPitch})) + 1;
   return static_cast<int16_t>(button < 1 ? 1 : button);
@@ -206,7 +205,7 @@ void CheckPointer(Game& g, std::string& key, int16_t& cmd, int16_t& x, int16_t& 
   x = column;
   y = row;
   if (x == 0 || x == kRightmostColumn) {
-    cmd = x == 0 ? kScrollStepLeft : kScrollStepRight;
+    cmd = x == 0 ? kCmdStepLeft : kCmdStepRight;
     key = kPointerButton;
     return;
   }

@@ -33,7 +33,7 @@ void DrawPlaced(Game& g, const std::string& text, int column, int row) {
   s.textFg = 7;
   s.textBg = 1;
   s.textFlag = 0;
-  ShowMessage(g, 2);
+  ShowMessage(g, kMessageAtPlace);
 }
 
 // A fresh day on the same or a new draw: score, clock and view back to the start.
@@ -120,14 +120,14 @@ bool DrawSwitchList(Game& g) {
 bool BuildScreen(Game& g) {
   SharedState& s = g.s;
   DrawProgressDot(g);
-  PictureOp(g, 0, 0, 0);
+  PictureOp(g, kLoadFrame, 0, 0);
   DrawProgressDot(g);
-  PictureOp(g, 1, static_cast<int16_t>(s.pictureBase / 6 + 1), 0);
+  PictureOp(g, kLoadPicture, static_cast<int16_t>(s.pictureBase / 6 + 1), 0);
   DrawProgressDot(g);
-  PaletteRequest(g, 2);
-  PictureOp(g, 5, 0, 0);
+  PaletteRequest(g, kPaletteFadeOut);
+  PictureOp(g, kShowFrame, 0, 0);
   for (int slot = 0; slot <= 5; ++slot) {
-    PictureOp(g, 2, static_cast<int16_t>(s.picturePage - s.pictureBase + slot),
+    PictureOp(g, kCopyPage, static_cast<int16_t>(s.picturePage - s.pictureBase + slot),
               static_cast<int16_t>(slot));
   }
   g.p.graphics.FilledBox(0, 448, 639, 479, 1);
@@ -173,7 +173,7 @@ void LoadLayout(Game& g) {
   SharedState& s = g.s;
   if (s.newRequested || s.restartRequested) {
     s.msgText = "LOADING TRACK SCHEMATICS. PLEASE WAIT";
-    ShowMessage(g, 4);
+    ShowMessage(g, kMessageInformation);
     for (int k = 1; k <= s.segmentCount && k <= kMaxSegments; ++k) s.segIndicator[k] = 0;
   }
   g.p.DisableClockEvent();

@@ -12,7 +12,6 @@ namespace morvant {
 namespace {
 
 constexpr int kWindowLeftReach = 16, kWindowRightReach = 624;
-constexpr int16_t kContactSound = 2, kCouplerSound = 3;
 
 // The coupler two segments right of vehicle k, when a vehicle stands just beyond it;
 // 0 otherwise.

@@ -16,8 +16,6 @@ namespace {
 
 constexpr int kClear = 1, kStop = 3;
 constexpr int kDistrictLeftward = 9, kDistrictRightward = 10;
-constexpr int kCallSound = 9, kDoneSound = 8, kWaitSound = 7;
-constexpr int kAlert = 1, kAtPlace = 2, kPrompt = 3;
 constexpr int kPanelColumn = 60, kPanelRow = 123;
 constexpr int kOrderEvery = 3;  // requests let pass after each draw: one in four is drawn
 constexpr int kSerialStep = 2;
@@ -56,13 +54,13 @@ bool AllFree(const SharedState& s, const std::array<roles::SegmentRun, N>& runs)
 void Alert(Game& g, const std::string& text) {
   g.p.SuspendClockEvent();
   g.s.msgText = text;
-  ShowMessage(g, kAlert);
+  ShowMessage(g, kMessageAlert);
 }
 
 void AlertAndAcknowledge(Game& g, const std::string& text) {
   Alert(g, text);
   WaitForAck(g);
-  ShowMessage(g, kPrompt);
+  ShowMessage(g, kMessagePrompt);
 }
 
 void PanelLine(Game& g, const std::string& text, int foreground) {
@@ -73,7 +71,7 @@ void PanelLine(Game& g, const std::string& text, int foreground) {
   s.textFg = static_cast<int16_t>(foreground);
   s.textBg = 1;
   s.textFlag = 0;
-  ShowMessage(g, kAtPlace);
+  ShowMessage(g, kMessageAtPlace);
 }
 
 // The label that the due line covers.
@@ -101,7 +99,7 @@ int Dial(int hour) {
 void ClearGranted(Game& g) {
   SharedState& s = g.s;
   const int i = g.ops.grantedSignal;
-  PlaySound(g, kDoneSound);
+  PlaySound(g, kAttentionSound);
   s.sigAspect[i] = kClear;
   const int segment = Seg(s, s.sigSegment[i]);
   if (segment) s.segIndicator[segment] = 0;
@@ -152,7 +150,7 @@ void ChangeDistrict(Game& g, bool rightward) {
   if (rightward && base == 6) LoadPicture(g, 3);
   if (!rightward && base == 6) LoadPicture(g, 1);
   if (!rightward && base == 12) LoadPicture(g, 2);
-  PlaySound(g, kDoneSound);
+  PlaySound(g, kAttentionSound);
   DrawScene(g);
 }
 
@@ -229,8 +227,8 @@ void PassAlongTheMain(Game& g) {
   }
   RunOtherTrain(g);
   RestorePanelLabel(g);
-  PlaySound(g, kDoneSound);
-  ShowMessage(g, kPrompt);
+  PlaySound(g, kAttentionSound);
+  ShowMessage(g, kMessagePrompt);
   for (int k = 0; k < 2; ++k) s.sigAspect[roles::kMainDistrictSignals[k]] = saved[k];
   DrawScene(g);
 }
@@ -272,7 +270,7 @@ bool OrderClearMain(Game& g) {
   o.clearMainOrdered = -1;
   Alert(g, "#$  CLEAR MAIN FOR " + s.trainName +
                " IN 30 MIN. ACK THIS MSG. CALL DISPATCHER WHEN CLEAR");
-  PlaySound(g, kDoneSound);
+  PlaySound(g, kAttentionSound);
   s.trainDueHour = s.clockHour;
   s.trainDueMinute = s.clockMinute;
   AddMinutes(s.trainDueHour, s.trainDueMinute, kLeadMinutes);
@@ -285,7 +283,7 @@ bool OrderClearMain(Game& g) {
   // minutes after that.
   AddMinutes(s.trainDueHour, s.trainDueMinute, kLeadMinutes);
   WaitForAck(g);
-  ShowMessage(g, kPrompt);
+  ShowMessage(g, kMessagePrompt);
   s.delayCount = 1;
   return true;
 }
@@ -324,7 +322,7 @@ void ReportClear(Game& g) {
     return;
   }
   Alert(g, "#$  STAY IN CLEAR. WAIT FOR " + s.trainName);
-  PlaySound(g, kWaitSound);
+  PlaySound(g, kWarningSound);
   g.p.EnableClockEvent();
   const bool due = WaitForOtherTrain(g);
   s.clearMainPending = 0;

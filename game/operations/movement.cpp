@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/devices/sound.h"
 #include "game/layout/layout_roles.h"
 #include "game/operations/couplers.h"
 #include "game/operations/dispatcher.h"
@@ -72,32 +73,32 @@ bool MayAdvance(Game& g, int direction) {
     return false;
   }
   if (next == kCut) {  // the points right in front are lined the other way
-    Refuse(g, "#$  MISALIGNED SWITCH POINTS", 5);
+    Refuse(g, "#$  MISALIGNED SWITCH POINTS", kMisalignedSound);
     return false;
   }
   o.aheadSegment = Ahead(s, next, left);
   if (o.aheadSegment == kCut) {
-    Refuse(g, "#$  MISALIGNED SWITCH POINTS", 5);
+    Refuse(g, "#$  MISALIGNED SWITCH POINTS", kMisalignedSound);
     return false;
   }
   const int ahead = Seg(s, o.aheadSegment);
   if (ahead == 0) return true;  // one more step before the end; nothing to test
   const int code = s.segIndicator[ahead];
   if (code == (left ? kWhistleLeft : kWhistleRight) && s.whistleDue) {
-    Refuse(g, "#$  PASSING WHISTLE POST WITHOUT SIGNALING", 7);
+    Refuse(g, "#$  PASSING WHISTLE POST WITHOUT SIGNALING", kWarningSound);
     return false;
   }
   if (code == kProtectsSwitch) {
-    Refuse(g, "#$  PASSING SIGNAL PROTECTING SWITCH", 7);
+    Refuse(g, "#$  PASSING SIGNAL PROTECTING SWITCH", kWarningSound);
     return false;
   }
   if (StopsTheMove(code, left)) {
-    Refuse(g, "#$  PASSING INTERLOCKING SIGNAL", 7);
+    Refuse(g, "#$  PASSING INTERLOCKING SIGNAL", kWarningSound);
     return false;
   }
   const int beyond = Ahead(s, Ahead(s, ahead, left), left);
   if (beyond == kCut || Ahead(s, beyond, left) == kCut) {
-    Refuse(g, "#$  MISALIGNED SWITCH POINTS", 5);
+    Refuse(g, "#$  MISALIGNED SWITCH POINTS", kMisalignedSound);
     return false;
   }
   if (Seg(s, beyond) && s.segOccupant[beyond] > 0 && s.segCoupling[ahead] == 0) {

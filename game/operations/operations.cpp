@@ -40,7 +40,7 @@ void ReadCommand(Game& g) {
 }
 
 void Whistle(Game& g) {
-  PlaySound(g, 1);
+  PlaySound(g, kWhistleSound);
   g.s.whistleDue = 0;
 }
 
@@ -92,10 +92,10 @@ void Enter(Game& g) {
   MarkView(g);
   ComputeTrain(g);
   DrawScene(g);
-  PaletteRequest(g, 1);
+  PaletteRequest(g, kPaletteFadeIn);
   SetDistrictSignals(g, g.s.pictureBase / 6 + 1);
   EnterCrewId(g);
-  PlaySound(g, 8);
+  PlaySound(g, kAttentionSound);
   g.p.EnableClockEvent();
 }
 
@@ -177,7 +177,7 @@ void WaitForAck(Game& g) {
     do {
       GetCommand(g, o.cmdKey, o.cmd, o.ptrX, o.ackY);
     } while (o.cmd != kCmdAcknowledge);
-    PlaySound(g, 8);
+    PlaySound(g, kAttentionSound);
   } else if (s.msgAckMode > 0) {
     WaitSeconds(g, s.msgAckMode);
     FlushKeyboard(g);

@@ -1,15 +1,11 @@
 // Operations: the game proper, until the player asks for the menu.
 #pragma once
 
+#include "game/input/command_input.h"  // the commands the loop acts on
+
 namespace morvant {
 
 struct Game;
-
-// Commands, as numbered by the command input (and by the button row).
-enum Command : int {
-  kCmdPageLeft = 1, kCmdStepLeft, kCmdStepRight, kCmdPageRight, kCmdSwitch, kCmdGo,
-  kCmdCoupler, kCmdDispatcher, kCmdLeft, kCmdRight, kCmdWhistle, kCmdAcknowledge, kCmdMenu
-};
 
 void RunOperations(Game& g);
 // One turn of the operations loop: the pass pause, one look at the input, its command.

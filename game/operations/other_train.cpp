@@ -15,8 +15,6 @@ namespace {
 constexpr int kClear = 1, kStop = 3;
 constexpr int kGuardOfRoute1 = roles::kPassRoute1Guard, kGuardOfRoute2 = roles::kPassRoute2Guard;
 constexpr int kWhistlePostRightward = 7;
-constexpr int kWhistle = 1;
-constexpr int16_t kShowWindow = 3;
 // Pictures of the pieces, by the slope of their segment, and their erasers. The long
 // car has no eraser of its own; the caboose's covers it.
 constexpr int kEngine = 10, kCouplerPiece = 9, kLongCar = 4;
@@ -84,7 +82,7 @@ void RunOtherTrain(Game& g) {
     t = From(s, RightOf(s, t.rear));
     if (!t.front) break;
     if (s.segIndicator[Seg(s, RightOf(s, t.front))] == kWhistlePostRightward) {
-      PlaySound(g, kWhistle);
+      PlaySound(g, kWhistleSound);
     }
     if (t.front == o.passTo) break;
   }

@@ -19,7 +19,7 @@ constexpr int16_t kViolationPoints = 25;
 constexpr int16_t kUnsafeConsistPoints = 75;
 constexpr int16_t kAckNone = -1, kAckKey = 0;
 // Sound 7 marks the rules a crew may break at a price when nobody asks for an answer.
-constexpr int16_t kYieldingSound = 7;
+constexpr int16_t kYieldingSound = kWarningSound;
 constexpr int kCarLength = 4;  // segments from one vehicle to the next
 
 constexpr int16_t kLevel = 0, kRising = 1, kFalling = 2;
@@ -73,10 +73,10 @@ void RuleViolation(Game& g) {
     s.exitCode = exit_code::kProgramError;
     return;
   }
-  ShowMessage(g, 1);
+  ShowMessage(g, kMessageAlert);
   WaitForAck(g);
   ShowScore(g);
-  ShowMessage(g, 3);
+  ShowMessage(g, kMessagePrompt);
 }
 
 void Violation(Game& g, std::string_view message, int16_t sound) {
@@ -91,11 +91,11 @@ void EndOfTrack(Game& g, int direction) {
   const bool left = direction == s.dirCodeLeft;
   const int end = Seg(s, s.vehSegment[left ? g.ops.trainLeftCar : g.ops.trainRightCar]);
   if (ForeignRoadEnd(end, left)) {
-    Violation(g, "#$  CANNOT ENTER FOREIGN ROAD TRACKS", 5);
+    Violation(g, "#$  CANNOT ENTER FOREIGN ROAD TRACKS", kMisalignedSound);
     return;
   }
   if (end) ShowBump(g, end, left);
-  Violation(g, "#$  HIT END OF TRACK", 6);
+  Violation(g, "#$  HIT END OF TRACK", kEndOfTrackSound);
 }
 
 void CheckTrainOrder(Game& g) {

@@ -12,7 +12,6 @@ namespace {
 constexpr int kFigureColumn = 75;
 constexpr int kCreditRow = 9, kPenaltyRow = 23, kEarnedRow = 37;
 constexpr int kCarsColumn = 78, kCarsRow = 123;
-constexpr int kPlaceText = 2;
 
 // The clock tick shares the text variables, so it is held off before they are set; the
 // message line lets it run again once the text is drawn.
@@ -25,7 +24,7 @@ void DrawFigure(Game& g, const std::string& digits, int column, int row) {
   s.textFg = 7;
   s.textBg = 1;
   s.textFlag = 0;
-  ShowMessage(g, kPlaceText);
+  ShowMessage(g, kMessageAtPlace);
 }
 
 // The last `count` digits of the text of `value`.

@@ -19,7 +19,6 @@ constexpr int16_t kCarCredit = 100;
 constexpr int16_t kUnsafeSwitchPoints = 75;
 constexpr int kStarColumn = 25, kStarForeground = 14, kStarBackground = 7;
 constexpr int kFirstHour = 6;
-constexpr int16_t kDoneSound = 8;
 
 void AddCredits(SharedState& s, int points) {
   s.creditPoints = static_cast<int16_t>(s.creditPoints + points);
@@ -88,7 +87,7 @@ bool MainLineLined(const SharedState& s) {
 
 void CheckMainLine(Game& g) {
   if (MainLineLined(g.s)) return;
-  Violation(g, "#$  MAINLINE SWITCHES LEFT IN UNSAFE CONDITION", 7);
+  Violation(g, "#$  MAINLINE SWITCHES LEFT IN UNSAFE CONDITION", kWarningSound);
   if (g.s.exitCode != 0) return;
   g.s.penaltyPoints = static_cast<int16_t>(g.s.penaltyPoints + kUnsafeSwitchPoints);
 }
@@ -103,7 +102,7 @@ void AnnounceResult(Game& g) {
   const int earned = s.earnedCredits;
   s.msgText = "ASSIGNMENT COMPLETE. EARNED " + std::to_string(earned) + " PENSION CREDITS. " +
               std::string(Rating(earned, s.carCount)) + " SCORE!";
-  ShowMessage(g, 4);
+  ShowMessage(g, kMessageInformation);
 }
 
 void FinishAssignment(Game& g, int pickedUp) {
@@ -113,7 +112,7 @@ void FinishAssignment(Game& g, int pickedUp) {
   if (s.exitCode != 0) return;
   AddTimeBonus(s);
   ShowScore(g);
-  PlaySound(g, kDoneSound);
+  PlaySound(g, kAttentionSound);
   AnnounceResult(g);
   s.assignmentOver = -1;
   s.clockOn = 0;

@@ -12,7 +12,6 @@ namespace {
 constexpr int kFacingLeft = 45;  // points pictures from here on have their routes to the left
 constexpr int kClear = 1, kCaution = 2, kStop = 3;
 constexpr int kCutOff = -1;
-constexpr int kSwitchThrown = 4;
 // The cursor is offered only where it is wholly in the window.
 constexpr int kCursorInset = 16, kCursorReach = 624;
 
@@ -84,7 +83,7 @@ void ThrowSwitch(Game& g, int sw, bool toA) {
   SetSignal(s, s.swSignal2[sw], home ? kClear : kStop);
   SetSignal(s, s.swSignal3[sw], home ? kStop : kClear);
   DrawScene(g);
-  PlaySound(g, kSwitchThrown);
+  PlaySound(g, kSwitchSound);
 }
 
 // The cursor over switch `sw` when it is in the window, in screen pixels.

@@ -22,7 +22,6 @@ constexpr int kSecondPictureEnd = 12;  // pages from here on are in the third
 constexpr int kCoupler = 9;
 constexpr int kEraseOffset = 40;
 
-enum PictureOperation : int16_t { kLoadPicture = 1, kCopyPage = 2, kShowWindow = 3, kCopySlot = 4 };
 
 // The clock tick draws too, so every drawing step holds it off and lets a held tick run
 // afterwards.

@@ -18,7 +18,6 @@ constexpr int kFirstColumn = 49;
 constexpr int kEndColumn = 57;  // one past the eighth place
 constexpr int kEntryRow = 455;
 constexpr int kTypedColour = 14, kBlankColour = 7, kLineColour = 1;
-constexpr int kAttention = 8;
 constexpr char kBackspace = 8, kEnter = 13;
 
 // Status panel place of the identification.
@@ -39,9 +38,9 @@ char CrewIdChar(const std::string& key) {
 void Prompt(Game& g) {
   g.p.DisableClockEvent();
   g.s.msgText = kPrompt;
-  ShowMessage(g, 4);
+  ShowMessage(g, kMessageInformation);
   g.p.DisableClockEvent();
-  PlaySound(g, kAttention);
+  PlaySound(g, kAttentionSound);
   g.s.crewId.clear();
 }
 
@@ -94,7 +93,7 @@ void ShowCrewId(Game& g) {
   s.textFg = kPanelFg;
   s.textBg = kPanelBg;
   s.textFlag = 0;
-  ShowMessage(g, 2);
+  ShowMessage(g, kMessageAtPlace);
   g.p.DisableClockEvent();
 }
 

@@ -270,9 +270,9 @@ bool IsExtended(const std::string& key, uint8_t scan) {
 // A problem the player must see: the message, any key, then the usual prompt again.
 void TellAndWait(Game& g, const std::string& text) {
   g.s.msgText = text;
-  ShowMessage(g, 4);
+  ShowMessage(g, kMessageInformation);
   WaitForKey(g);
-  ShowMessage(g, 3);
+  ShowMessage(g, kMessagePrompt);
 }
 
 void RefuseSavedFile(Game& g) {
@@ -288,7 +288,7 @@ void RefuseSavedFile(Game& g) {
 bool MayOverwrite(Game& g) {
   SharedState& s = g.s;
   s.msgText = "FILE: " + SaveFileName(s) + " ALREADY IN USE. <ESC> TO CANCEL, <ENTER> TO OVERLAY";
-  ShowMessage(g, 1);
+  ShowMessage(g, kMessageAlert);
   for (;;) {
     const std::string key = WaitForKey(g);
     if (IsKey(key, platform::key::kEsc)) return false;
@@ -300,7 +300,7 @@ void WriteSaveFile(Game& g) {
   SharedState& s = g.s;
   const std::string name = SaveFileName(s);
   s.msgText = "SAVING TO FILE: " + name;
-  ShowMessage(g, 4);
+  ShowMessage(g, kMessageInformation);
   g.p.DisableClockEvent();
   SaveWriter writer;
   WalkSavedItems(s, writer);
@@ -403,7 +403,7 @@ void PrepareWindow(Game& g) {
   g.p.graphics.FilledBox(0, 168, 639, 367, 0);
   g.p.graphics.FilledBox(110, 164, 500, 168, 1);
   g.s.msgText = "^_ TO SELECTION, <ENTER> TO LOAD SELECTION, <ESC> CANCEL";
-  ShowMessage(g, 4);
+  ShowMessage(g, kMessageInformation);
   g.p.DisableClockEvent();
 }
 
@@ -440,7 +440,7 @@ void PickSavedFile(Game& g) {
       s.savFileName = chosen;
       if (SavedFileUsable(g)) {
         s.msgText = "LOADING FILE: " + s.savFileName;
-        ShowMessage(g, 4);
+        ShowMessage(g, kMessageInformation);
         s.restoreRequested = -1;
         return;  // the loader shows the pointer once the screen is built
       }

@@ -226,7 +226,7 @@ void ReadSettings(Game& g) {
   }
   DrawProgressDot(g);
 
-  int16_t sound = 0;  // start
+  int16_t sound = kStartSound;
   SoundRequest(g, sound);
   if (sound > 0) {
     s.exitCode = exit_code::kSoundDriver;

@@ -11,8 +11,6 @@
 namespace morvant {
 namespace {
 
-constexpr int kAcknowledge = 12;
-
 std::string TwoDigits(int n) { return std::to_string(n + 100).substr(1); }
 
 void AdvanceMinute(Game& g) {
@@ -38,18 +36,18 @@ void WarnLate(Game& g) {
   }
   s.msgText = s.trainName + " DELAYED " + std::to_string(30 * s.delayCount) +
               " MINS!! ACK MSG. CALL DISPATCHER WHEN CLEAR";
-  ShowMessage(g, 1);
-  PlaySound(g, 7);
+  ShowMessage(g, kMessageAlert);
+  PlaySound(g, kWarningSound);
   ++s.delayCount;
   s.penaltyPoints += 100;
   ShowPointer(g);
   ShellState& sh = g.shell;
   do {
     GetCommand(g, sh.ackKey, sh.menuChoice, sh.ackPointerX, sh.ackPointerY);
-  } while (sh.menuChoice != kAcknowledge);
+  } while (sh.menuChoice != kCmdAcknowledge);
   sh.menuChoice = 0;
-  PlaySound(g, 8);
-  ShowMessage(g, 3);
+  PlaySound(g, kAttentionSound);
+  ShowMessage(g, kMessagePrompt);
 }
 
 bool Overdue(const SharedState& s) {
@@ -59,12 +57,12 @@ bool Overdue(const SharedState& s) {
 
 void EndDay(Game& g) {
   SharedState& s = g.s;
-  PlaySound(g, 8);
+  PlaySound(g, kAttentionSound);
   s.assignmentOver = -1;
   s.clockOn = 0;
   s.msgText = "SORRY... THE DAY IS OVER. YOUR TIME IS UP";
   s.penaltyPoints = s.creditPoints;  // the day's credits are cancelled
-  ShowMessage(g, 1);
+  ShowMessage(g, kMessageAlert);
   s.clockBusy = 0;
 }
 
@@ -87,7 +85,7 @@ void ClockTick(Game& g) {
   s.textFg = 7;
   s.textBg = 1;
   s.textFlag = 0;
-  ShowMessage(g, 2);
+  ShowMessage(g, kMessageAtPlace);
   if (s.clockHour < 18) return;  // clockBusy stays set on this path
   EndDay(g);
 }

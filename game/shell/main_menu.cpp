@@ -37,7 +37,7 @@ void DrawAt(Game& g, const std::string& text, int column, int row, int fg, int b
   s.textFg = static_cast<int16_t>(fg);
   s.textBg = static_cast<int16_t>(bg);
   s.textFlag = 0;
-  ShowMessage(g, 2);
+  ShowMessage(g, kMessageAtPlace);
 }
 
 void DrawButtons(Game& g) {
@@ -72,7 +72,7 @@ void DrawMenu(Game& g) {
     DrawAt(g, letter, e.highlightColumn, e.row, 14, 7);
   }
   g.s.msgText = "SELECT MENU OPTION USING HIGH-LIGHTED KEY OR CLICKING ON CORRESPONDING BUTTON";
-  ShowMessage(g, 4);
+  ShowMessage(g, kMessageInformation);
   ShowPointer(g);
   g.p.DisableClockEvent();  // the message line switched it on again
 }

@@ -33,7 +33,7 @@ bool EnoughMemory() {
   return probe != nullptr;
 }
 
-void FadeOut(Game& g) { PaletteRequest(g, 2); }
+void FadeOut(Game& g) { PaletteRequest(g, kPaletteFadeOut); }
 
 // E2: text mode, the exit code written as a number prints, and the end.
 int ExitShort(Game& g) {
@@ -55,7 +55,7 @@ bool StartUp(Game& g) {
     return false;
   }
   p.video.SetIdentityAttributes();
-  PaletteRequest(g, 0);
+  PaletteRequest(g, kPaletteLoad);
   p.random.Seed(p.TimeOfDay());
   ReadSettings(g);
   if (g.s.exitCode > 0) return false;
@@ -74,7 +74,7 @@ void PrepareOperations(Game& g) {
   g.shell.clockHour12 = static_cast<int16_t>(s.clockHour > 12 ? s.clockHour - 12 : s.clockHour);
   s.clockBusy = -1;
   ClockTick(g);
-  ShowMessage(g, 3);
+  ShowMessage(g, kMessagePrompt);
   s.clockBusy = 0;
 }
 

@@ -6,8 +6,14 @@ namespace morvant {
 
 struct Game;
 
-// Kinds: 1 alert (white), 2 msgText at textX/textY as it stands, 3 the default prompt,
-// 4 information; any other centres msgText in the current textFg.
+// What ShowMessage draws; any other kind centres msgText in the current textFg.
+enum MessageKind : int16_t {
+  kMessageAlert = 1,        // msgText in white, centred
+  kMessageAtPlace = 2,      // msgText at textX/textY as it stands
+  kMessagePrompt = 3,       // the default prompt
+  kMessageInformation = 4,  // msgText, centred, as information
+};
+
 void ShowMessage(Game& g, int16_t kind);
 
 }  // namespace morvant
