@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# package_test.sh BUILD: the Debian package as a player gets it. Packs the built tree with
+# CPack, checks it with Debian's own tools (lintian, desktop-file-validate, appstreamcli,
+# man), unpacks it into a scratch root and plays the installed `morvant` under Xvfb to
+# the operating screen and out through QUIT, twice (a first run and a later one), with
+# HOME and XDG_DATA_HOME in a scratch directory: the player's files must land in the
+# scratch game directory only, and the unpacked tree must stay as it was.
+set -euo pipefail
+build=$(realpath "$1")
+source=$(cd "$(dirname "$0")/../.." && pwd)
+fail() { echo "FAIL: $*" >&2; exit 1; }
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+rm -rf "$build/package-out"
+(cd "$build" && cpack -G DEB > "$scratch/cpack.log" 2>&1) || { cat "$scratch/cpack.log"; fail cpack; }
+deb=$(ls "$build"/package-out/morvant_*.deb)
+depends=$(dpkg-deb -f "$deb" Depends)
+for library in libsdl2-2.0-0 libstdc++6 libc6; do
+  [[ $depends == *"$library "* ]] || fail "Depends lacks $library: $depends"
+done
+lintian "$deb" 2>&1 | { grep -v "running with root privileges" || true; } | tee "$scratch/lintian.log"
+! grep -q '^E:' "$scratch/lintian.log" || fail "lintian found errors"
+
+root=$scratch/root
+dpkg -x "$deb" "$root"
+desktop-file-validate "$root"/usr/share/applications/*.desktop || fail "desktop entry"
+appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml > "$scratch/as.log" ||
+  { cat "$scratch/as.log"; fail "catalogue entry"; }
+man_warnings=$(MANWIDTH=80 man --warnings -l "$root/usr/share/man/man6/morvant.6.gz" 2>&1 >/dev/null)
+[ -z "$man_warnings" ] || fail "manual page: $man_warnings"
+for size in 16 32 48 64 128 256; do
+  icon=$root/usr/share/icons/hicolor/${size}x${size}/apps/morvant.png
+  [ "$(file -b "$icon" | grep -o '[0-9]* x [0-9]*')" = "$size x $size" ] || fail "icon $size"
+done
+
+# The installed game, played; the tree it was unpacked to must not change.
+listing() { (cd "$root" && find . -printf '%p %s %T@\n' | sort); }
+tree_before=$(listing)
+player=$scratch/player
+mkdir -p "$player/home" "$player/cwd"
+run_installed() {  # what for (first / later)
+  (cd "$player/cwd" &&
+   env -i PATH=/usr/bin:/bin HOME="$player/home" XDG_DATA_HOME="$player/data" \
+       XDG_RUNTIME_DIR="$player/run" SDL_AUDIODRIVER=dummy \
+       xvfb-run -a -s "-screen 0 1600x1200x24 -noreset" \
+       "$build/tests/package/morvant-play-through" "$scratch/out.txt" "$root/usr/games/morvant") \
+    > "$scratch/play.log" 2>&1 || { cat "$scratch/play.log"; fail "$1 run"; }
+  grep -q 'We hope you enjoyed the Halvorn!' "$scratch/out.txt" ||
+    fail "$1 run: no goodbye: $(cat "$scratch/out.txt")"
+  echo "installed game, $1 run: $(tail -n 1 "$scratch/play.log")"
+}
+mkdir -m 700 "$player/run"
+run_installed first
+run_installed later
+[ "$(listing)" = "$tree_before" ] || fail "playing changed the installed tree"
+game=$player/data/morvant
+[ -f "$game/MORVANT.INI" ] && [ -x "$game/MORVANT.OVL" ] || fail "no game directory in $game"
+elsewhere=$(cd "$player" && find . -mindepth 1 ! -path './data' ! -path './data/morvant' \
+  ! -path './data/morvant/*' ! -path './home' ! -path './cwd' ! -path './run' ! -path './run/*')
+[ -z "$elsewhere" ] || fail "files outside the game directory: $elsewhere"
+echo "package: $(basename "$deb"), $(stat -c %s "$deb") bytes," \
+  "installed size $(dpkg-deb -f "$deb" Installed-Size) KiB; Depends: $depends"
