@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "platform/platform.h"
+
 namespace platform {
 namespace {
 
@@ -116,11 +118,11 @@ void SoundDevice::Stop() {
   if (busy_) *busy_ = 0;
 }
 
-std::unique_ptr<SoundDriver> LoadSoundDriver(Host& host, std::span<const uint8_t> image) {
+std::unique_ptr<SoundDriver> LoadSoundDriver(Platform& p, std::span<const uint8_t> image) {
   if (image.size() < 5) return nullptr;
   const std::string_view signature(reinterpret_cast<const char*>(image.data()) + 3, 2);
   if (signature != "CT" && signature != "PC" && signature != "GE") return nullptr;
-  return std::make_unique<SoundDevice>(host);
+  return std::make_unique<SoundDevice>(p.host());
 }
 
 }  // namespace platform

@@ -13,6 +13,8 @@
 
 namespace platform {
 
+class Platform;
+
 // The registers a caller sets for one driver call (BX carries the function).
 struct DriverCall {
   uint16_t ax = 0;
@@ -83,7 +85,7 @@ class SoundDevice final : public SoundDriver {
 };
 
 // The driver behind a driver file: the native one for the three signatures we know,
-// nothing for any other file.
-std::unique_ptr<SoundDriver> LoadSoundDriver(Host& host, std::span<const uint8_t> image);
+// nothing for any other file. It plays through the platform's host.
+std::unique_ptr<SoundDriver> LoadSoundDriver(Platform& p, std::span<const uint8_t> image);
 
 }  // namespace platform

@@ -1,7 +1,7 @@
 #include "game/devices/palette.h"
 
 #include "game/devices/colours.h"
-#include "game/shell/game.h"
+#include "game/game.h"
 
 namespace morvant {
 namespace {

@@ -1,6 +1,6 @@
 #include "game/devices/pointer.h"
 
-#include "game/shell/game.h"
+#include "game/game.h"
 
 namespace morvant {
 

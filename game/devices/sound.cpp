@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/shell/game.h"
+#include "game/game.h"
 
 namespace morvant {
 namespace {
@@ -163,7 +163,7 @@ int16_t LoadDriver(Game& g, const std::string& driverPath) {
       st.signature) {
     return kSoundBadDriver;
   }
-  st.driver = st.loadDriver(g.p.host(), std::span(st.driverArea.data(), file->size()));
+  st.driver = st.loadDriver(g.p, std::span(st.driverArea.data(), file->size()));
   return st.driver ? kSoundDone : kSoundBadDriver;
 }
 

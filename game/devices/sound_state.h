@@ -15,7 +15,7 @@ constexpr size_t kSoundBufferBytes = 28174;  // the settings text, then the clip
 constexpr size_t kDriverAreaBytes = 18600;   // the driver file
 
 using SoundDriverLoader = std::function<std::unique_ptr<platform::SoundDriver>(
-    platform::Host&, std::span<const uint8_t> image)>;
+    platform::Platform&, std::span<const uint8_t> image)>;
 
 struct SoundState {
   std::vector<uint8_t> soundBuffer = std::vector<uint8_t>(kSoundBufferBytes);

@@ -2,7 +2,7 @@
 
 #include "game/devices/pictures.h"
 #include "game/devices/sprites/sprite_set.h"
-#include "game/shell/game.h"
+#include "game/game.h"
 
 namespace morvant {
 namespace {

@@ -1,7 +1,7 @@
 #include "game/devices/text.h"
 
 #include "game/devices/font.h"
-#include "game/shell/game.h"
+#include "game/game.h"
 
 namespace morvant {
 namespace {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "game/devices/text.h"
+#include "game/game.h"
 #include "game/services/settings.h"
-#include "game/shell/game.h"
 #include "platform/keyboard.h"
 
 namespace morvant {

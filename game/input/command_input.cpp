@@ -4,7 +4,7 @@
 #include <string>
 
 #include "game/devices/pointer.h"
-#include "game/shell/game.h"
+#include "game/game.h"
 #include "platform/keyboard.h"
 
 namespace morvant {

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "game/shell/game.h"
+#include "game/game.h"
 
 namespace morvant {
 

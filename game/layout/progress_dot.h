@@ -1,6 +1,6 @@
 // The dots that count the steps of a load along the bottom of the screen.
 #pragma once
-#include "game/shell/game.h"
+#include "game/game.h"
 
 namespace morvant {
 

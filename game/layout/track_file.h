@@ -1,7 +1,7 @@
 // MORVANT.TBL: the cursor picture and the switches, signals, whistle posts and track
 // segments of the layout, read whole each time an assignment is set up.
 #pragma once
-#include "game/shell/game.h"
+#include "game/game.h"
 
 namespace morvant {
 

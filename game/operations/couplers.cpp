@@ -1,12 +1,12 @@
 #include "game/operations/couplers.h"
 
 #include "game/devices/sound.h"
+#include "game/game.h"
 #include "game/input/command_input.h"
 #include "game/operations/operations.h"
 #include "game/operations/scoring.h"
 #include "game/operations/train.h"
 #include "game/operations/view.h"
-#include "game/shell/game.h"
 
 namespace morvant {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <array>
 
+#include "game/game.h"
 #include "game/layout/layout_roles.h"
-#include "game/shell/game.h"
 
 namespace morvant {
 namespace {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/devices/sound.h"
+#include "game/game.h"
 #include "game/layout/layout_roles.h"
 #include "game/operations/couplers.h"
 #include "game/operations/dispatcher.h"
@@ -11,7 +12,6 @@
 #include "game/operations/scoring.h"
 #include "game/operations/train.h"
 #include "game/operations/view.h"
-#include "game/shell/game.h"
 
 namespace morvant {
 namespace {

@@ -6,6 +6,7 @@
 #include "game/devices/palette.h"
 #include "game/devices/pointer.h"
 #include "game/devices/sound.h"
+#include "game/game.h"
 #include "game/input/command_input.h"
 #include "game/operations/couplers.h"
 #include "game/operations/dispatcher.h"
@@ -15,7 +16,6 @@
 #include "game/operations/train.h"
 #include "game/operations/view.h"
 #include "game/services/crew_id.h"
-#include "game/shell/game.h"
 
 namespace morvant {
 namespace {

@@ -4,10 +4,10 @@
 #include "game/devices/pointer.h"
 #include "game/devices/sound.h"
 #include "game/devices/sprite_draw.h"
+#include "game/game.h"
 #include "game/layout/layout_roles.h"
 #include "game/operations/operations.h"
 #include "game/operations/view.h"
-#include "game/shell/game.h"
 
 namespace morvant {
 namespace {

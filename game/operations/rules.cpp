@@ -5,11 +5,11 @@
 
 #include "game/devices/sound.h"
 #include "game/exit_codes.h"
+#include "game/game.h"
 #include "game/layout/layout_roles.h"
 #include "game/operations/operations.h"
 #include "game/operations/score_display.h"
 #include "game/operations/view.h"
-#include "game/shell/game.h"
 #include "game/shell/message_line.h"
 
 namespace morvant {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "game/shell/game.h"
+#include "game/game.h"
 #include "game/shell/message_line.h"
 
 namespace morvant {

@@ -5,10 +5,10 @@
 #include "game/devices/pointer.h"
 #include "game/devices/sound.h"
 #include "game/devices/text.h"
+#include "game/game.h"
 #include "game/layout/layout_roles.h"
 #include "game/operations/rules.h"
 #include "game/operations/score_display.h"
-#include "game/shell/game.h"
 #include "game/shell/message_line.h"
 
 namespace morvant {

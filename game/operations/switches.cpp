@@ -1,10 +1,10 @@
 #include "game/operations/switches.h"
 
 #include "game/devices/sound.h"
+#include "game/game.h"
 #include "game/input/command_input.h"
 #include "game/operations/operations.h"
 #include "game/operations/view.h"
-#include "game/shell/game.h"
 
 namespace morvant {
 namespace {

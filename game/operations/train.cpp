@@ -2,7 +2,7 @@
 
 #include "game/devices/pointer.h"
 #include "game/devices/sprite_draw.h"
-#include "game/shell/game.h"
+#include "game/game.h"
 
 namespace morvant {
 namespace {

@@ -5,9 +5,9 @@
 #include "game/devices/pictures.h"
 #include "game/devices/pointer.h"
 #include "game/devices/sprite_draw.h"
+#include "game/game.h"
 #include "game/operations/district_signals.h"
 #include "game/operations/score_display.h"
-#include "game/shell/game.h"
 
 namespace morvant {
 namespace {

@@ -5,7 +5,7 @@
 #include "game/devices/pointer.h"
 #include "game/devices/sound.h"
 #include "game/devices/text.h"
-#include "game/shell/game.h"
+#include "game/game.h"
 #include "game/shell/message_line.h"
 
 namespace morvant {

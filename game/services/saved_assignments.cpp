@@ -10,8 +10,8 @@
 
 #include "game/devices/pointer.h"
 #include "game/exit_codes.h"
+#include "game/game.h"
 #include "game/layout/layout_roles.h"
-#include "game/shell/game.h"
 #include "game/shell/message_line.h"
 #include "platform/keyboard.h"
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "game/shell/game.h"
+#include "game/game.h"
 
 namespace morvant {
 

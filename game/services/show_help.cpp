@@ -1,8 +1,8 @@
 #include "game/services/show_help.h"
 
 #include "game/devices/pointer.h"
+#include "game/game.h"
 #include "game/help/help_viewer.h"
-#include "game/shell/game.h"
 
 namespace morvant {
 

@@ -4,8 +4,8 @@
 
 #include "game/devices/pointer.h"
 #include "game/devices/sound.h"
+#include "game/game.h"
 #include "game/input/command_input.h"
-#include "game/shell/game.h"
 #include "game/shell/message_line.h"
 
 namespace morvant {

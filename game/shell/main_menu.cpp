@@ -4,7 +4,7 @@
 #include <string>
 
 #include "game/devices/pointer.h"
-#include "game/shell/game.h"
+#include "game/game.h"
 #include "game/shell/message_line.h"
 
 namespace morvant {

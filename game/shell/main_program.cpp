@@ -1,5 +1,7 @@
 // The game program from start to end: start-up, the loop between operations and the
 // main menu, and the two ways out.
+#include "game/shell/main_program.h"
+
 #include <memory>
 #include <new>
 #include <string>
@@ -7,6 +9,7 @@
 #include "game/devices/palette.h"
 #include "game/devices/pointer.h"
 #include "game/exit_codes.h"
+#include "game/game.h"
 #include "game/layout/layout_loader.h"
 #include "game/operations/operations.h"
 #include "game/services/crew_id.h"
@@ -14,7 +17,6 @@
 #include "game/services/settings.h"
 #include "game/services/show_help.h"
 #include "game/shell/clock_tick.h"
-#include "game/shell/game.h"
 #include "game/shell/main_menu.h"
 #include "game/shell/message_line.h"
 #include "game/shell/state_dump.h"

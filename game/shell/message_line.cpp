@@ -4,7 +4,7 @@
 
 #include "game/devices/pointer.h"
 #include "game/devices/text.h"
-#include "game/shell/game.h"
+#include "game/game.h"
 
 namespace morvant {
 namespace {

@@ -1,6 +1,6 @@
 #include "game/shell/state_dump.h"
 
-#include "game/shell/game.h"
+#include "game/game.h"
 
 namespace morvant {
 

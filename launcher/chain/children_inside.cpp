@@ -3,7 +3,7 @@
 #include <cctype>
 #include <sstream>
 
-#include "game/shell/game.h"
+#include "game/shell/main_program.h"
 #include "launcher/launcher.h"
 #include "platform/platform.h"
 #include "setup/setup_program.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "game/devices/font.h"
-#include "game/shell/game.h"
+#include "game/shell/main_program.h"
 #include "platform/headless/runner.h"
 #include "platform/platform.h"
 

@@ -103,7 +103,7 @@ class Sound : public testkit::ScratchGame {
   }
   // Calls go to a recording driver from here on.
   void Record(std::map<int, uint16_t> answers = {}) {
-    g.dev.sound.loadDriver = [this, answers](platform::Host&, std::span<const uint8_t>) {
+    g.dev.sound.loadDriver = [this, answers](platform::Platform&, std::span<const uint8_t>) {
       return std::make_unique<RecordingDriver>(calls, answers, g.dev.sound);
     };
   }

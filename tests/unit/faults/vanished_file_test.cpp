@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "game/shell/game.h"
+#include "game/shell/main_program.h"
 #include "support/test_host.h"
 
 namespace morvant {

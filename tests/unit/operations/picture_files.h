@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "game/devices/pictures.h"
-#include "game/shell/game.h"
+#include "game/game.h"
 
 namespace morvant::testing {
 

@@ -166,12 +166,13 @@ TEST_F(NativeDriver, KeepsTheCardParametersItIsGiven) {
 
 TEST(LoadSoundDriver, KnowsTheThreeSignaturesAtBytesThreeAndFour) {
   morvant::testing::TestHost host;
+  Platform platform(host);
   const std::vector<std::pair<std::string, bool>> files = {{"DRVCT", true},  {"DRVPC rest", true},
                                                            {"xyzGE", true},  {"DRVXX", false},
                                                            {"CTDRV", false}, {"DRVC", false}};
   for (const auto& [text, known] : files) {
     const Bytes image(text.begin(), text.end());
-    EXPECT_EQ(LoadSoundDriver(host, image) != nullptr, known) << text;
+    EXPECT_EQ(LoadSoundDriver(platform, image) != nullptr, known) << text;
   }
 }
 

@@ -1,6 +1,8 @@
 // The whole game program on the test backend, in a scratch copy of the shipped game
 // directory: the ways out, and what the player's input does at the seams between the
 // main loop, the menu and operations.
+#include "game/shell/main_program.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -10,7 +12,6 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "game/shell/game.h"
 #include "support/screen_text.h"
 #include "support/test_host.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/shell/game.h"
+#include "game/game.h"
 #include "platform/host.h"
 #include "platform/platform.h"
 #include "platform/virtual_audio.h"

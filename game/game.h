@@ -1,5 +1,7 @@
 // One run of the game program: the platform it runs on, the shared state and each
-// module's own state. Every routine takes it as its first argument.
+// module's own state. Every routine takes it as its first argument. It sits above the
+// subsystem folders because it holds a piece of each; the state headers it gathers hold
+// data only, so any folder may include this one without reaching up into another's code.
 #pragma once
 #include "game/devices/devices_state.h"
 #include "game/input/input_state.h"
@@ -19,8 +21,5 @@ struct Game {
   InputState input;
   DevicesState dev;
 };
-
-// The game program from start to end; returns its exit code.
-int GameMain(platform::Platform& p);
 
 }  // namespace morvant

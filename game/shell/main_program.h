@@ -1,0 +1,13 @@
+// The game program MORVANT.OVL from start to end.
+#pragma once
+
+namespace platform {
+class Platform;
+}
+
+namespace morvant {
+
+// Runs the game on `p` and returns its exit code.
+int GameMain(platform::Platform& p);
+
+}  // namespace morvant

@@ -1,0 +1,4 @@
+// Drawing text may not call into operations: devices sit below everything.
+#include "game/devices/text.h"
+#include "game/game.h"
+#include "game/operations/view.h"
