@@ -41,17 +41,17 @@ std::vector<std::string> Words(const std::string& line, bool& unterminated) {
 }
 
 // Expands "L10F3" into "LLLLLLLLLLFFF".
-bool ExpandSteps(const std::string& spec, std::string& out) {
+bool ExpandSteps(const std::string& steps, std::string& out) {
   out.clear();
   size_t i = 0;
-  while (i < spec.size()) {
-    char c = static_cast<char>(std::toupper(static_cast<unsigned char>(spec[i])));
+  while (i < steps.size()) {
+    char c = static_cast<char>(std::toupper(static_cast<unsigned char>(steps[i])));
     if (c != 'L' && c != 'U' && c != 'F') return false;
     ++i;
     int count = 0;
     bool digits = false;
-    while (i < spec.size() && std::isdigit(static_cast<unsigned char>(spec[i]))) {
-      count = count * 10 + (spec[i] - '0');
+    while (i < steps.size() && std::isdigit(static_cast<unsigned char>(steps[i]))) {
+      count = count * 10 + (steps[i] - '0');
       digits = true;
       ++i;
       if (count > 1000) return false;

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "../operations/picture_files.h"
+#include "support/picture_files.h"
 #include "support/test_host.h"
 
 namespace morvant {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "game/services/settings.h"
-#include "tests/unit/layout/scratch_game.h"
+#include "support/scratch_game.h"
 
 namespace morvant {
 namespace {

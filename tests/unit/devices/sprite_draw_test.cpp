@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "../operations/picture_files.h"
 #include "game/devices/sprites/sprite_set.h"
+#include "support/picture_files.h"
 #include "support/test_host.h"
 
 namespace morvant {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "help/grid_text.h"
-#include "layout/scratch_game.h"
 #include "platform/keyboard.h"
+#include "support/grid_text.h"
+#include "support/scratch_game.h"
 #include "support/screen_text.h"
 
 namespace morvant {
@@ -66,7 +66,7 @@ class HelpViewer : public testkit::ScratchGame {
     }
     return page;
   }
-  std::string Prompt() { return ReadText(video(), 1, 455, 78, 1, true); }
+  std::string Prompt() { return ReadText(video(), 1, 455, 78, true); }
   const platform::Video& video() { return test.platform.video; }
 
   // Runs the viewer; at each wait the page on show is recorded before the next key is

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "game/services/settings.h"
+#include "support/scratch_game.h"
 #include "support/screen_text.h"
-#include "tests/unit/layout/scratch_game.h"
 
 namespace morvant {
 namespace {
@@ -35,7 +35,7 @@ class LayoutLoaderTest : public testkit::ScratchGame {
     ASSERT_EQ(g.s.exitCode, 0);
   }
   // The switch list's line k: its delivery mark and the start of its text.
-  std::string ListLine(int k) { return testing::ReadText(g.p.video, 25, 37 + 12 * (k - 1), 8, 7); }
+  std::string ListLine(int k) { return testing::ReadText(g.p.video, 25, 37 + 12 * (k - 1), 8); }
 };
 
 TEST_F(LayoutLoaderTest, ARestartKeepsTheDrawAndPutsEverythingElseBack) {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "game/shell/state_dump.h"
-#include "tests/unit/layout/scratch_game.h"
+#include "support/scratch_game.h"
 
 namespace morvant {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "game/devices/pictures.h"
 #include "game/shell/clock_tick.h"
-#include "picture_files.h"
+#include "support/picture_files.h"
 #include "support/test_host.h"
 
 namespace morvant::testing {

@@ -77,7 +77,9 @@ TEST_F(DispatcherTest, GrantsAtInterlockingAndMainLineSignals) {
     EXPECT_EQ(st.sigAspect[c.signal], c.cleared ? 1 : 3);
     EXPECT_EQ(st.segIndicator[kSignalSegment], c.cleared ? 0 : c.code);
     EXPECT_EQ(st.signalRequestPending, c.cleared ? -1 : 0);
-    if (c.cleared) EXPECT_GE(Now() - start, 1.0);
+    if (c.cleared) {
+      EXPECT_GE(Now() - start, 1.0);
+    }
     const int guard = c.signal == 16 ? 37 : 36;
     EXPECT_EQ(st.sigAspect[guard], c.otherTrainRan ? 3 : 2);
     EXPECT_EQ(g().ops.passRoute, 0);

@@ -145,7 +145,9 @@ TEST_P(AckTest, ChargesShowsAndWaitsAsTheSettingsSay) {
   EXPECT_EQ(g().ops.skipRuleChecks, c.skipAfter);
   EXPECT_GE(took, c.secondsAtLeast);
   EXPECT_LT(took, c.secondsBelow);
-  if (c.mode > 0) EXPECT_TRUE(g().p.Inkey().empty());  // the keys typed meanwhile are gone
+  if (c.mode > 0) {
+    EXPECT_TRUE(g().p.Inkey().empty());  // the keys typed meanwhile are gone
+  }
   EXPECT_EQ(s.exitCode, 0);
 }
 
@@ -280,7 +282,9 @@ TEST_P(OrderTest, HeadingOntoTheMainTheEngineLeadsAndTheCabooseTrails) {
   MoveTrain(g(), Right());
   EXPECT_EQ(s.penaltyPoints, c.penalty);
   EXPECT_EQ(s.vehSegment[c.leftToRight.back()], c.checkAt + 1);  // the move still happens
-  if (c.penalty) EXPECT_EQ(shownMessage, "#$  UNSAFE (ENGINE/CABOOSE) TRAIN CONSIST");
+  if (c.penalty) {
+    EXPECT_EQ(shownMessage, "#$  UNSAFE (ENGINE/CABOOSE) TRAIN CONSIST");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "game/devices/pictures.h"
-#include "picture_files.h"
+#include "support/picture_files.h"
 #include "support/test_host.h"
 
 namespace morvant::testing {

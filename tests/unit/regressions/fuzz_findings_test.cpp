@@ -6,7 +6,7 @@
 
 #include "game/devices/pictures.h"
 #include "platform/headless/script.h"
-#include "tests/unit/layout/scratch_game.h"
+#include "support/scratch_game.h"
 
 namespace morvant {
 namespace {

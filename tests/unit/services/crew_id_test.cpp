@@ -16,8 +16,6 @@ using testing::ReadText;
 using testing::TestGame;
 namespace key = platform::key;
 
-constexpr int kLineBg = 1;
-
 struct Typed {
   uint8_t ch, scan = 0;
 };
@@ -41,8 +39,8 @@ struct Entry {
     for (const Typed& k : Keys(typed)) t.host.Key(k.ch, k.scan);
   }
   Game& g() { return t.g(); }
-  std::string Panel() { return ReadText(t.platform.video, 71, 73, 8, 1); }
-  std::string Field() { return ReadText(t.platform.video, 49, 455, 8, kLineBg, true); }
+  std::string Panel() { return ReadText(t.platform.video, 71, 73, 8); }
+  std::string Field() { return ReadText(t.platform.video, 49, 455, 8, true); }
   TestGame t;
 };
 
@@ -79,8 +77,7 @@ TEST(CrewId, PromptOnTheMessageLineAndClockOff) {
   Entry e("ab\r");
   e.t.platform.EnableClockEvent();
   EnterCrewId(e.g());
-  EXPECT_EQ(ReadText(e.t.platform.video, 23, 455, 34, kLineBg, true),
-            "ENTER CREW IDENTIFICATION AB------");
+  EXPECT_EQ(ReadText(e.t.platform.video, 23, 455, 34, true), "ENTER CREW IDENTIFICATION AB------");
   EXPECT_EQ(e.t.platform.clockEvent.state(), platform::ClockEvent::State::Off);
 }
 
@@ -97,8 +94,7 @@ TEST(CrewId, EnterOnAnEmptyFieldShowsThePromptAgain) {
   });
   EnterCrewId(e.g());
   EXPECT_EQ(e.g().s.crewId, "X");
-  EXPECT_EQ(ReadText(e.t.platform.video, 23, 455, 34, kLineBg, true),
-            "ENTER CREW IDENTIFICATION X-------");
+  EXPECT_EQ(ReadText(e.t.platform.video, 23, 455, 34, true), "ENTER CREW IDENTIFICATION X-------");
 }
 
 TEST(CrewId, EighthCharacterLeavesFollowingKeysWaiting) {
@@ -115,7 +111,7 @@ TEST(CrewId, AnIdentificationAlreadySetIsOnlyShown) {
   EXPECT_EQ(e.g().s.crewId, "XYZ");
   EXPECT_EQ(e.Panel(), ".....XYZ");
   EXPECT_EQ(e.t.platform.Inkey(), "Q");                                   // nothing was asked
-  EXPECT_EQ(ReadText(e.t.platform.video, 23, 455, 5, 0, true), "     ");  // nor prompted
+  EXPECT_EQ(ReadText(e.t.platform.video, 23, 455, 5, true), "     ");     // nor prompted
 }
 
 }  // namespace

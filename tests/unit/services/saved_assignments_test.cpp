@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "game/devices/pointer.h"
-#include "help/grid_text.h"
-#include "layout/scratch_game.h"
 #include "platform/keyboard.h"
+#include "support/grid_text.h"
+#include "support/scratch_game.h"
 #include "support/screen_text.h"
 
 namespace morvant {
@@ -140,7 +140,7 @@ std::string SavedItems(const SharedState& s) {
 class SavedAssignments : public testkit::ScratchGame {
  protected:
   const platform::Video& video() { return test.platform.video; }
-  std::string MessageLine() { return Trim(ReadText(video(), 1, 455, 78, 1, true)); }
+  std::string MessageLine() { return Trim(ReadText(video(), 1, 455, 78, true)); }
   ClockEvent::State Clock() { return g.p.clockEvent.state(); }
 
   // A routine that still waits once the staged input is used up fails instead of

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/unit/layout/scratch_game.h"
+#include "support/scratch_game.h"
 
 namespace morvant {
 namespace {

@@ -124,7 +124,7 @@ TEST_F(GameProgramTest, APressBelowTheLastButtonShowsTheMenuAgain) {
   std::string messageLine;
   platform::ClockEvent::State event{};
   host.AtIdle([&] {
-    messageLine = testing::ReadText(machine->video, 1, 455, 79, 1, true);
+    messageLine = testing::ReadText(machine->video, 1, 455, 79, true);
     event = machine->clockEvent.state();
   });
   Keys("q");
