@@ -1,17 +1,13 @@
 // morvant-headless: runs the game, the launcher or the installer on the test backend.
-#include <cctype>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "game/devices/font.h"
 #include "game/shell/main_program.h"
+#include "launcher/chain/children_inside.h"
 #include "platform/headless/runner.h"
 #include "platform/platform.h"
-
-#if MORVANT_HAVE_LAUNCHER
-#include "launcher/chain/children_inside.h"
-#endif
 
 namespace {
 
@@ -19,10 +15,8 @@ using platform::headless::Program;
 
 Program ProgramNamed(const std::string& name) {
   if (name == "game") return morvant::GameMain;
-#if MORVANT_HAVE_LAUNCHER
   if (name == "launcher") return morvant::chain::LauncherWithChildrenInside;
   if (name == "install") return morvant::chain::InstallerWithChildrenInside;
-#endif
   return nullptr;
 }
 
