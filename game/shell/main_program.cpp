@@ -37,15 +37,15 @@ bool EnoughMemory() {
 
 void FadeOut(Game& g) { PaletteRequest(g, kPaletteFadeOut); }
 
-// E2: text mode, the exit code written as a number prints, and the end.
+// The short exit: text mode, the exit code written as a number prints, and the end.
 int ExitShort(Game& g) {
   g.p.SetMode(platform::kModeText);
   g.p.console.Write(" " + std::to_string(g.s.exitCode) + " \r\n");
   return g.s.exitCode;
 }
 
-// E1: fade out first.
-int ExitNormal(Game& g) {
+// The fading exit: the screen fades out first, then the short exit.
+int ExitFading(Game& g) {
   FadeOut(g);
   return ExitShort(g);
 }
@@ -67,7 +67,7 @@ bool StartUp(Game& g) {
   return true;
 }
 
-// Main loop step 2 to 4: mend the strip the menu panel covered, and enter operations
+// Before every entry into operations: mend the strip the menu panel covered, and enter
 // through one tick of the clock (every entry costs a game minute while it runs).
 void PrepareOperations(Game& g) {
   SharedState& s = g.s;
@@ -134,19 +134,19 @@ int Run(Game& g) {
     g.s.exitCode = exit_code::kNoMemory;
     return ExitShort(g);
   }
-  if (!StartUp(g)) return ExitNormal(g);
+  if (!StartUp(g)) return ExitFading(g);
   for (;;) {
-    if (g.s.exitCode > 0) return ExitNormal(g);
+    if (g.s.exitCode > 0) return ExitFading(g);
     PrepareOperations(g);
     RunOperations(g);
-    if (g.s.exitCode > 0) return ExitNormal(g);
+    if (g.s.exitCode > 0) return ExitFading(g);
     Next next;
     do {
       MainMenu(g, g.shell.menuChoice);
       g.shell.menuAction = g.shell.menuChoice;
       next = Dispatch(g, g.shell.menuAction);
     } while (next == Next::Menu);
-    if (next == Next::Quit) return ExitNormal(g);
+    if (next == Next::Quit) return ExitFading(g);
     if (next == Next::RunOptions) {
       FadeOut(g);
       g.p.SetMode(platform::kModeText);
@@ -169,7 +169,7 @@ int GameMain(platform::Platform& p) {
     // last fade would draw, sound, or wait for an answer nobody can give.
     p.DisableClockEvent();
     g.s.exitCode = exit_code::kQuit;
-    return ExitNormal(g);
+    return ExitFading(g);
   } catch (const platform::ProgramExit& e) {
     return e.code;
   }
