@@ -1,13 +1,17 @@
 // morvant-icons TITLE.png X Y SIDE OUTDIR SIZE...: the application icon, cut from the
 // title picture as the launcher shows it (a SIDE x SIDE square at X, Y) and written as
-// OUTDIR/morvant-SIZE.png for each SIZE. Smaller sizes average the pixels they cover, so
-// the locomotive stays legible; larger ones repeat whole pixels, as the game's art is
-// meant to be seen.
+// OUTDIR/morvant-SIZE.png for each SIZE, and as OUTDIR/morvant.svg. Smaller sizes average
+// the pixels they cover, so the locomotive stays legible; larger ones repeat whole
+// pixels, as the game's art is meant to be seen. The SVG holds the same pixels as
+// rectangles, so that it is the picture itself at any size.
 #include <png.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <map>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -67,6 +71,41 @@ Picture Scaled(const Picture& from, int x0, int y0, int side, int size) {
   return out;
 }
 
+// The square as SVG: each run of one colour along a row is a rectangle, grown downwards
+// while the rows below repeat it exactly.
+std::string Svg(const Picture& from, int x0, int y0, int side) {
+  using Run = std::tuple<int, int, unsigned>;  // first column, width, colour
+  std::map<Run, int> open;                     // run -> the row it began on
+  std::string rects;
+  const auto close = [&](const Run& run, int top, int bottom) {
+    char rect[96];
+    std::snprintf(rect, sizeof rect, "<rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\" fill=\"#%06x\"/>\n",
+                  std::get<0>(run), top, std::get<1>(run), bottom - top, std::get<2>(run));
+    rects += rect;
+  };
+  for (int y = 0; y <= side; ++y) {
+    std::map<Run, int> next;
+    for (int x = 0; y < side && x < side;) {
+      const auto colour = [&](int cx) {
+        const unsigned char* p = from.At(x0 + cx, y0 + y);
+        return static_cast<unsigned>(p[0] << 16 | p[1] << 8 | p[2]);
+      };
+      int end = x + 1;
+      while (end < side && colour(end) == colour(x)) ++end;
+      const Run run{x, end - x, colour(x)};
+      const auto found = open.find(run);
+      next[run] = found == open.end() ? y : found->second;
+      if (found != open.end()) open.erase(found);
+      x = end;
+    }
+    for (const auto& [run, top] : open) close(run, top, y);
+    open = std::move(next);
+  }
+  return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(side) +
+         "\" height=\"" + std::to_string(side) + "\" viewBox=\"0 0 " + std::to_string(side) + " " +
+         std::to_string(side) + "\" shape-rendering=\"crispEdges\">\n" + rects + "</svg>\n";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -92,6 +131,12 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "%s: cannot write %s\n", argv[0], path.c_str());
       return 1;
     }
+  }
+  const std::string svg = std::string(argv[5]) + "/morvant.svg";
+  std::ofstream out(svg);
+  if (!(out << Svg(title, x, y, side)).flush()) {
+    std::fprintf(stderr, "%s: cannot write %s\n", argv[0], svg.c_str());
+    return 1;
   }
   return 0;
 }

@@ -34,6 +34,20 @@ for size in 16 32 48 64 128 256; do
   [ "$(file -b "$icon" | grep -o '[0-9]* x [0-9]*')" = "$size x $size" ] || fail "icon $size"
 done
 
+# The scalable icon is the same picture: a browser draws it as the 256-pixel PNG.
+icons=$root/usr/share/icons/hicolor
+if command -v chromium > /dev/null; then
+  cp "$icons/scalable/apps/morvant.svg" "$scratch/icon.svg"
+  printf '<body style="margin:0"><img src="icon.svg" width="256" height="256">' > "$scratch/icon.html"
+  timeout 60 chromium --headless --no-sandbox --disable-gpu --hide-scrollbars \
+    --window-size=256,256 --screenshot="$scratch/svg.png" "file://$scratch/icon.html" \
+    > /dev/null 2>&1 || fail "the browser did not draw the SVG icon"
+  differ=$(compare -metric AE "$scratch/svg.png" "$icons/256x256/apps/morvant.png" null: 2>&1) ||
+    fail "the SVG icon differs from the PNG in $differ pixels"
+else
+  echo "SVG icon not compared: no chromium"
+fi
+
 # The installed game, played; the tree it was unpacked to must not change.
 listing() { (cd "$root" && find . -printf '%p %s %T@\n' | sort); }
 tree_before=$(listing)
