@@ -10,9 +10,10 @@ morvant_install_deps() {
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
-  echo "Installing missing packages: ${missing[*]}"
   local sudo=()
   [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+  echo "Installing the Debian packages that are missing: ${missing[*]}"
+  echo "(${sudo[*]:+sudo }apt-get; this takes a minute or two, once)..."
   "${sudo[@]}" apt-get update -qq || return 1
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
     "${missing[@]}" >/dev/null || return 1
