@@ -31,6 +31,7 @@ run() {  # home, data home (or -), arguments...: the command's status; output in
   shift 2
   : > "$MORVANT_TEST_LOG"
   local status=0
+  unset DISPLAY WAYLAND_DISPLAY  # a refusal would also show in a window
   if [ "$data" = - ]; then
     env -u XDG_DATA_HOME HOME="$home" "${runner[@]}" "$prefix/bin/morvant" "$@" > "$top/out" 2>&1 || status=$?
   else
@@ -50,6 +51,8 @@ MORVANT $game" ] || fail "first run started: $(cat "$top/log")"
 cmp -s "$game/MORVANT.TBL" "$prefix/share/morvant/MORVANT.TBL" || fail "first run: no data"
 [ -x "$game/MORVANT.OVL" ] || fail "first run: the game is not executable"
 [ -z "$(ls -A "$game" | grep '^\.')" ] || fail "first run left $(ls -A "$game")"
+# What a killed refresh left behind goes with the next one.
+touch "$game/.MORVANT.TBL.a1b2C3"
 
 # A later run: the player's files stay, changed installed files come, setup stays away.
 printf 'IPATH=.\r\nCREW=ABC\r\n' > "$game/MORVANT.INI"
@@ -60,6 +63,7 @@ run "$home" "$top/data" || fail "later run: status $?"
 [ "$(cat "$game/MORVANT.TBL")" = "track v2" ] || fail "later run: data not refreshed"
 [ "$(cat "$game/MORVANT.INI")" = $'IPATH=.\r\nCREW=ABC\r' ] || fail "later run: settings lost"
 [ "$(cat "$game/ABC.SAV")" = saved ] || fail "later run: saved assignment lost"
+[ ! -e "$game/.MORVANT.TBL.a1b2C3" ] || fail "later run: what a killed refresh left stays"
 
 # Without XDG_DATA_HOME, or with a relative one, the directory is under HOME.
 for data in - relative/path; do
