@@ -237,6 +237,29 @@ void Platform::PauseSeconds(double seconds) {
   }
 }
 
+bool Platform::WaitForInput(double seconds) {
+  if (seconds >= kFrameSeconds) {
+    Present();
+  } else {
+    PresentIfDue();
+  }
+  const double end = Now() + std::max(0.0, seconds);
+  for (;;) {
+    Checkpoint();
+    Pump();
+    ThrowIfQuit();
+    if (!keys_.Empty() || (mouse_.installed && mouse_.buttons != 0)) return true;
+    const double now = Now();
+    if (now >= end) return false;
+    PresentIfDue();  // a clock tick may have drawn
+    double wait = std::min(end - now, kIdleWaitSeconds);
+    if (clockEvent.state() == ClockEvent::State::Enabled) {
+      wait = std::min(wait, std::max(clockEvent.nextDue() - now, 1e-6));
+    }
+    host_.Idle(wait);
+  }
+}
+
 void Platform::RegisterClockEvent(std::function<void()> handler) {
   clockEvent.Register(std::move(handler), Now());
 }

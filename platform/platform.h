@@ -88,6 +88,10 @@ class Platform {
   // the screen if it changed, and runs the clock event's ticks when they fall due.
   void Pause(double rounds) { PauseSeconds(rounds * kRoundSeconds); }
   void PauseSeconds(double seconds);
+  // A pause that ends early when a key waits or a pointer button is down: true then,
+  // false when the time ran out. It takes nothing; the next reads find the input. Its
+  // waits are idle points, like those of a read that found nothing.
+  bool WaitForInput(double seconds);
 
   // The clock event with the platform's time.
   void RegisterClockEvent(std::function<void()> handler);

@@ -201,18 +201,6 @@ void OperationsPause(Game& g) {
   g.p.Pause(std::nearbyint(d * d));
 }
 
-void BlinkCursor(Game& g) {
-  OperationsState& o = g.ops;
-  const auto& image = g.s.cursorImage;
-  for (int phase = 0; phase < 2; ++phase) {
-    HidePointer(g);
-    g.p.graphics.PutRect(o.cursorX - 5, o.cursorY - 7, image.data(),
-                         static_cast<int>(image.size()), platform::PutMode::Xor);
-    ShowPointer(g);
-    OperationsPause(g);
-  }
-}
-
 void FlushKeyboard(Game& g) {
   while (!g.p.Inkey().empty()) {
   }

@@ -17,10 +17,8 @@ void Redispatch(Game& g);
 void WaitForAck(Game& g);
 // Waits until n seconds of the time of day have passed.
 void WaitSeconds(Game& g, int n);
-// The short pause of the cursor and the other train: speedDelay squared rounds.
+// The short pause of the other train's steps: speedDelay squared rounds.
 void OperationsPause(Game& g);
-// Shows the selection cursor once at (cursorX, cursorY).
-void BlinkCursor(Game& g);
 // Throws away keys typed while the train moved.
 void FlushKeyboard(Game& g);
 

@@ -4,6 +4,7 @@
 #include "game/game.h"
 #include "game/input/command_input.h"
 #include "game/operations/operations.h"
+#include "game/operations/selection_cursor.h"
 #include "game/operations/view.h"
 
 namespace morvant {
