@@ -74,7 +74,8 @@ int main(int argc, char** argv) {
   std::map<int, int> vehicles = {{66, 9}, {70, 10}, {1, 1}, {14, 2}, {5, 3}, {18, 4}, {9, 5}};
   Canvas scene = DrawScenePreview(schematic, tables, vehicles, {68});
   ok = ok && WritePng(preview + "/west_yard_train.png", Crop(scene, 0, 1280), 2) &&
-       WritePng(preview + "/scene.png", scene);
+       WritePng(preview + "/scene.png", scene) &&
+       WritePng(preview + "/switches.png", DrawSwitchSheet(schematic, tables), 2);
 #endif
   return ok ? 0 : 1;
 }

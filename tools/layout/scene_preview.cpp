@@ -1,12 +1,14 @@
 #include "tools/layout/scene_preview.h"
 
+#include <algorithm>
+#include <string>
+
 #include "game/devices/sprites/sprite_set.h"
+#include "tools/layout/layout_build.h"
 
 namespace morvant::layout {
-namespace {
 
-// Draws picture n with its origin at schematic column col and picture line line.
-void Put(Canvas& c, int n, int col, int line) {
+void PutPicture(Canvas& c, int n, int col, int line) {
   const sprites::Picture& p = sprites::Get(n);
   int x0 = (col + p.columnOffset) * 8, y0 = line + p.lineOffset;
   for (int y = 0; y < p.rows; ++y)
@@ -16,17 +18,73 @@ void Put(Canvas& c, int n, int col, int line) {
     }
 }
 
+namespace {
+
+// A switch's signals as a position sets them: 1, 1, 3 at home, else 2, 3, 1.
+std::map<int, int> AspectsFor(const TrackTables::Sw& w, int state, int homeState) {
+  const bool home = state == homeState;
+  const int aspects[3] = {home ? 1 : 2, home ? 1 : 3, home ? 3 : 1};
+  std::map<int, int> out;
+  for (int k = 0; k < 3; ++k)
+    if (w.signal[k] > 0) out[w.signal[k]] = aspects[k];
+  return out;
+}
+
+constexpr int kCellWidth = 80, kCellHeight = 64, kLabelHeight = 12, kPairGap = 4,
+              kSwitchGap = 16, kSwitchesPerRow = 5, kRowGap = 8;
+
+// One position of one switch: the schematic around its points with the switch's
+// picture for that position and every lamp, its own signals set as the position sets them.
+void PutCell(Canvas& sheet, int left, int top, const Canvas& schematic, const TrackTables& t,
+             int s, int state) {
+  const auto& w = t.sw[s];
+  Canvas scene = schematic;
+  PutPicture(scene, state, w.hitX, w.hitY - 12);
+  const std::map<int, int> own = AspectsFor(w, state, w.state);
+  for (int i = 1; i <= t.signalCount; ++i) {
+    if (!t.sig[i].exists) continue;
+    auto it = own.find(i);
+    PutPicture(scene, it == own.end() ? t.sig[i].aspect : it->second, t.sig[i].x / 8, t.sig[i].y - 2);
+  }
+  const int pointsX = t.seg[w.points].x * 8, trackY = TrackLine(t.seg[w.points]);
+  const bool right = t.seg[w.routeA].x > t.seg[w.points].x;
+  const int x0 = right ? pointsX - 24 : pointsX - kCellWidth + 24, y0 = trackY - kCellHeight / 2;
+  for (int y = 0; y < kCellHeight; ++y)
+    for (int x = 0; x < kCellWidth; ++x) {
+      const int sx = x0 + x, sy = y0 + y;
+      const bool inside = sx >= 0 && sy >= 0 && sx < scene.width && sy < scene.height;
+      sheet.Set(left + x, top + y, inside ? scene.Get(sx, sy) : colour::kDistrict);
+    }
+  const std::string label =
+      std::to_string(s) + (state == w.stateA ? "A" : "B") + (state == w.state ? " HOME" : "");
+  DrawText(sheet, left, top - kLabelHeight + 1, label, colour::kText);
+}
+
 }  // namespace
+
+Canvas DrawSwitchSheet(const Canvas& schematic, const TrackTables& t) {
+  const int pairWidth = 2 * kCellWidth + kPairGap, rowHeight = kLabelHeight + kCellHeight + kRowGap;
+  const int rows = (t.switchCount + kSwitchesPerRow - 1) / kSwitchesPerRow;
+  Canvas sheet(kSwitchesPerRow * (pairWidth + kSwitchGap), std::max(rows, 1) * rowHeight, 8);
+  for (int s = 1; s <= t.switchCount; ++s) {
+    if (!t.sw[s].exists) continue;
+    const int left = ((s - 1) % kSwitchesPerRow) * (pairWidth + kSwitchGap) + kSwitchGap / 2;
+    const int top = ((s - 1) / kSwitchesPerRow) * rowHeight + kLabelHeight;
+    PutCell(sheet, left, top, schematic, t, s, t.sw[s].stateA);
+    PutCell(sheet, left + kCellWidth + kPairGap, top, schematic, t, s, t.sw[s].stateB);
+  }
+  return sheet;
+}
 
 Canvas DrawScenePreview(const Canvas& schematic, const TrackTables& t,
                         const std::map<int, int>& vehicles, const std::vector<int>& couplers) {
   Canvas c = schematic;
-  for (int s = 1; s <= t.switchCount; ++s) Put(c, t.sw[s].state, t.sw[s].hitX, t.sw[s].hitY - 12);
-  for (int i = 1; i <= t.signalCount; ++i) Put(c, t.sig[i].aspect, t.sig[i].x / 8, t.sig[i].y - 2);
-  for (int seg : couplers) Put(c, 9, t.seg[seg].x, t.seg[seg].y - 12);
+  for (int s = 1; s <= t.switchCount; ++s) PutPicture(c, t.sw[s].state, t.sw[s].hitX, t.sw[s].hitY - 12);
+  for (int i = 1; i <= t.signalCount; ++i) PutPicture(c, t.sig[i].aspect, t.sig[i].x / 8, t.sig[i].y - 2);
+  for (int seg : couplers) PutPicture(c, 9, t.seg[seg].x, t.seg[seg].y - 12);
   for (auto [seg, v] : vehicles) {
     const auto& s = t.seg[seg];
-    Put(c, 10 * s.slope + (v == 10 ? 0 : v) + 10, s.x, s.y - 12);
+    PutPicture(c, 10 * s.slope + (v == 10 ? 0 : v) + 10, s.x, s.y - 12);
   }
   return c;
 }

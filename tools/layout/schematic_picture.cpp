@@ -10,11 +10,13 @@
 namespace morvant::layout {
 namespace {
 
-void Line(Canvas& c, int x0, int y0, int x1, int y1, int colour, int thick) {
+// Bresenham's line, each point `thick` lines high (upward from the line).
+template <typename Put>
+void ForLine(int x0, int y0, int x1, int y1, int thick, Put put) {
   int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
   int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1, err = dx + dy;
   for (;;) {
-    for (int k = 0; k < thick; ++k) c.Set(x0, y0 - k, colour);
+    for (int k = 0; k < thick; ++k) put(x0, y0 - k);
     if (x0 == x1 && y0 == y1) break;
     int e2 = 2 * err;
     if (e2 >= dy) {
@@ -26,6 +28,10 @@ void Line(Canvas& c, int x0, int y0, int x1, int y1, int colour, int thick) {
       y0 += sy;
     }
   }
+}
+
+void Line(Canvas& c, int x0, int y0, int x1, int y1, int colour, int thick) {
+  ForLine(x0, y0, x1, y1, thick, [&](int x, int y) { c.Set(x, y, colour); });
 }
 
 void Fill(Canvas& c, int x, int y, int w, int h, int colour) {
@@ -65,6 +71,29 @@ std::vector<std::pair<int, int>> AllJoins(const TrackTables& t) {
                                                        : std::make_pair(r, w.points));
   }
   return joins;
+}
+
+// The pixels of the track between two neighbouring segments, drawn from the left one.
+template <typename Put>
+void ForJoin(const TrackTables& t, int a, int b, Put put) {
+  const auto& l = t.seg[a].x <= t.seg[b].x ? t.seg[a] : t.seg[b];
+  const auto& r = t.seg[a].x <= t.seg[b].x ? t.seg[b] : t.seg[a];
+  ForLine(NodeX(l), NodeY(l), NodeX(r), NodeY(r), 2, put);
+}
+
+bool RoutesRight(const TrackTables& t, int s) {
+  return t.seg[t.sw[s].routeA].x > t.seg[t.sw[s].points].x;
+}
+
+// Marks each switch's routes broken a little way out from the points; the switch
+// picture of the position it is lined for closes the gap of that route.
+void CutPoints(const TrackTables& t, Canvas& c) {
+  for (int s = 1; s <= t.switchCount; ++s) {
+    if (!t.sw[s].exists) continue;
+    for (bool a : {true, false})
+      for (Pixel p : RoutePixels(t, s, a))
+        if (InPointsGap(t, s, p)) c.Set(p.first, p.second, colour::kBackground);
+  }
 }
 
 bool IsForeign(const LayoutSource& src, int seg) {
@@ -185,6 +214,31 @@ void DrawPosts(const TrackTables& t, Canvas& c) {
 
 }  // namespace
 
+std::vector<Pixel> RoutePixels(const TrackTables& t, int s, bool routeA) {
+  std::vector<Pixel> pixels;
+  const auto& w = t.sw[s];
+  if (!Valid(t, w.points) || !Valid(t, w.routeA) || !Valid(t, w.routeB)) return pixels;
+  auto add = [&](int x, int y) { pixels.push_back({x, y}); };
+  const bool right = RoutesRight(t, s);
+  // Behind the points, the track both routes share; then the route, three segments out.
+  int behind = right ? t.seg[w.points].left : t.seg[w.points].right;
+  if (Valid(t, behind)) ForJoin(t, behind, w.points, add);
+  int from = w.points, to = routeA ? w.routeA : w.routeB;
+  for (int k = 0; k < 3 && Valid(t, to); ++k) {
+    ForJoin(t, from, to, add);
+    from = to;
+    to = right ? t.seg[to].right : t.seg[to].left;
+  }
+  std::sort(pixels.begin(), pixels.end());
+  pixels.erase(std::unique(pixels.begin(), pixels.end()), pixels.end());
+  return pixels;
+}
+
+bool InPointsGap(const TrackTables& t, int s, Pixel p) {
+  const int out = (p.first - NodeX(t.seg[t.sw[s].points])) * (RoutesRight(t, s) ? 1 : -1);
+  return out >= kPointsGapNear && out <= kPointsGapFar;
+}
+
 std::vector<bool> MainLine(const TrackTables& t) {
   std::vector<bool> main(kMaxSegments + 1, false);
   int s = roles::kMainLineSwitches.first;
@@ -215,6 +269,7 @@ Canvas DrawSchematic(const LayoutSource& src, const TrackTables& t) {
   DrawIndustries(src, c);
   DrawPlatforms(src, c);
   DrawTrack(src, t, c);
+  CutPoints(t, c);
   DrawSignals(t, c);
   DrawPosts(t, c);
   for (const LabelDef& l : src.labels) DrawText(c, l.x, l.y, l.text, l.colour);

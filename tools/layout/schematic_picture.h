@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/layout/layout_model.h"
@@ -28,6 +29,18 @@ constexpr int kBackground = 0, kMain = 15, kTrack = 11, kSpur = 10, kBumper = 14
 
 constexpr int kOverviewWidth = 640, kOverviewHeight = 13;
 constexpr int kPictureFileBytes = 192000;
+
+// Switch points. Both routes of a switch are drawn broken from kPointsGapNear to
+// kPointsGapFar pixels out from the points (on the side the routes leave); the switch's
+// picture for the position it is lined for covers its route's gap, so the lined route
+// runs on unbroken and bright while the other one stops short of the points.
+constexpr int kPointsGapNear = 6, kPointsGapFar = 15;
+using Pixel = std::pair<int, int>;  // x, y in schematic pixels
+// The track pixels of switch s's route A (or B) as the schematic draws them, from the
+// join behind the points out to the route's third segment: everything its pictures lie on.
+std::vector<Pixel> RoutePixels(const TrackTables& t, int s, bool routeA);
+// Whether a pixel of a route of switch s lies in the gap that marks it not lined.
+bool InPointsGap(const TrackTables& t, int s, Pixel p);
 
 // Segments on the main line: the chain of right neighbours from 41 to 502.
 std::vector<bool> MainLine(const TrackTables& t);

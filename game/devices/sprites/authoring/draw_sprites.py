@@ -443,20 +443,21 @@ def coupler():
     return c
 
 
-def straight_points():
+def straight_points(facing_left=False):
+    # Set 3 columns further right (routes leaving to the left), the picture's last seven
+    # pixels lie behind the points, where the track may already climb: left out there.
     c = Canvas(40, 2)
-    c.rect(0, 0, 39, 1, 15)
+    c.rect(0, 0, 32 if facing_left else 39, 1, 15)
     return c
 
 
 def diagonal_points(rising):
+    # Exactly the schematic's diagonal track (two lines thick, a line every two pixels)
+    # where the picture lies, so that it closes the gap the picture leaves at the points.
     c = Canvas(31, 14)
-    for x in range(31):
-        y = round(x * 13 / 30)
-        if rising:
-            y = 13 - y
-        c.set(x, y, 15)
-        c.set(x, y + (1 if rising else -1), 15)
+    for r in range(14):
+        step = 13 - r if rising else r
+        c.rect(2 * step + 1, r, 2 * step + 4, r, 15)
     return c
 
 
@@ -505,10 +506,12 @@ def main():
            block(42, "diagonal points rising to the right", (-4, -7), diagonal_points(True)),
            block(43, "straight points below the track", (-4, 7), straight_points()),
            block(44, "diagonal points falling to the right", (-4, -7), diagonal_points(False)),
-           block(45, "straight points below the track, set 3 columns further right", (-1, 7), straight_points()),
+           block(45, "straight points below the track, set 3 columns further right", (-1, 7),
+                 straight_points(True)),
            block(46, "diagonal points rising to the right, set 3 columns further right", (-1, -7),
                  diagonal_points(True)),
-           block(47, "straight points above the track, set 3 columns further right", (-1, -9), straight_points()),
+           block(47, "straight points above the track, set 3 columns further right", (-1, -9),
+                 straight_points(True)),
            block(48, "diagonal points falling to the right, set 3 columns further right", (-1, -7),
                  diagonal_points(False))])
     sides = [(89, "empty cell", side_empty()), (90, "engine", side_engine()),
