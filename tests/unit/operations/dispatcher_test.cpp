@@ -281,6 +281,36 @@ TEST_F(DispatcherTest, OrdersNameTheTrainsInTurnAndShowTheirDueTime) {
   EXPECT_EQ(st.clearMainPending, 0);
 }
 
+// The order shows the other train due in half an hour, but the clock holds it late only
+// an hour after the order: the crew gets half an hour of grace that the panel does not
+// mention, and the first delay (with its 100 points) comes at the hour.
+TEST_F(DispatcherTest, TheFirstDelayComesAnHourAfterTheOrderThoughThePanelSaysHalfAnHour) {
+  SharedState& st = s();
+  st.clockHour = 10;
+  st.clockMinute = 10;
+  st.clockOn = -1;
+  st.clearMainPending = 0;
+  st.delayCount = 0;
+  g().ops.clearMainCountdown = 0;
+  NextDrawSucceeds(true);
+  std::vector<std::string> seen;
+  AcknowledgeNoting(seen);
+  ASSERT_TRUE(OrderClearMain(g()));
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0], " " + st.trainName + " DUE AT 10:40  ");
+  RunTheClock();
+  const int16_t penalty = st.penaltyPoints;
+  seen.clear();
+  AcknowledgeNoting(seen, 4);  // whatever delay reports come, each is answered
+  for (int minute = 11; minute < 70; ++minute) ClockTick(g());  // to 11:09
+  EXPECT_EQ(st.penaltyPoints, penalty) << "no delay report in the grace";
+  EXPECT_TRUE(seen.empty());
+  ClockTick(g());  // 11:10, an hour after the order
+  EXPECT_EQ(st.penaltyPoints, penalty + 100);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_THAT(seen[0], HasSubstr(st.trainName + " DELAYED 30 MINS!!"));
+}
+
 class ReportClearTest : public DispatcherTest {
  protected:
   ReportClearTest() {
