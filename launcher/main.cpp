@@ -2,6 +2,6 @@
 #include "launcher/launcher.h"
 #include "platform/sdl/sdl_main.h"
 
-int main() {
-  return platform::sdl::RunOnDesktop(morvant::LauncherMain);
+int main(int argc, char** argv) {
+  return platform::sdl::DesktopMain(argc, argv, morvant::LauncherMain);
 }

@@ -77,6 +77,9 @@ bool Platform::Pump() {
         PointerTo(event.x, event.y);
         break;
       case HostEvent::Type::PointerButtons:
+        // A press is kept for the next button read even when its release came with it
+        // (a quick tap): every click counts once, however seldom the program looks.
+        unreadPresses_ |= event.buttons & ~mouse_.buttons & 7;
         mouse_.buttons = event.buttons & 7;
         break;
       case HostEvent::Type::Quit:
@@ -145,6 +148,7 @@ int Platform::MouseReset() {
   mouse_.x = kScreenWidth / 2;
   mouse_.y = kScreenHeight / 2;
   mouse_.motionX = mouse_.motionY = 0;
+  unreadPresses_ = 0;
   return -1;
 }
 
@@ -169,7 +173,8 @@ void Platform::MouseState(int& buttons, int& x, int& y) {
   }
   ThrowIfQuit();
   ++buttonReads_;
-  buttons = mouse_.installed ? mouse_.buttons : 0;
+  buttons = mouse_.installed ? mouse_.buttons | unreadPresses_ : 0;
+  unreadPresses_ = 0;
   x = mouse_.x;
   y = mouse_.y;
 }

@@ -67,7 +67,8 @@ class Platform {
   void MouseShow();       // function 1
   void MouseHide();       // function 2
   // Function 3. When the host has nothing new and no key is waiting, this is an idle
-  // point: the host waits briefly, and what arrived meanwhile is read.
+  // point: the host waits briefly, and what arrived meanwhile is read. A button pressed
+  // since the last read reads as down once, even if it was released again already.
   void MouseState(int& buttons, int& x, int& y);
   void MouseMotion(int& dx, int& dy);              // function 11
   void MouseMove(int x, int y);                    // function 4
@@ -127,6 +128,7 @@ class Platform {
   KeyBuffer keys_;
   platform::MouseState mouse_;
   uint64_t buttonReads_ = 0;
+  int unreadPresses_ = 0;  // buttons pressed since the last button read
   bool quit_ = false;
   std::function<std::string()> reporter_;
   // What was last shown, to tell whether the screen changed.

@@ -2,4 +2,6 @@
 #include "game/shell/main_program.h"
 #include "platform/sdl/sdl_main.h"
 
-int main() { return platform::sdl::RunOnDesktop(morvant::GameMain); }
+int main(int argc, char** argv) {
+  return platform::sdl::DesktopMain(argc, argv, morvant::GameMain);
+}

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/sdl/sdl_keys.h"
+#include "platform/sdl/x11_window.h"
 #include "platform/video.h"
 
 namespace platform::sdl {
@@ -25,7 +26,6 @@ void PreferSoftwareRendering() {
   SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
   // Otherwise SDL may build the window surface on a GPU renderer behind our back.
   SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
-  SDL_SetHintWithPriority(SDL_HINT_RENDER_SCALE_QUALITY, "nearest", SDL_HINT_DEFAULT);
 }
 
 // Without a display SDL would fall back on drivers that show nothing (offscreen, dummy)
@@ -50,14 +50,12 @@ void ReportNoWindow(const char* what) {
   std::fflush(stderr);
 }
 
-// Twice the size when the desktop has room for it (with a title bar), else the screen's
-// own size.
-int StartScale() {
+// The largest whole multiple that fits the usable area of the desktop (without its
+// panels) where the window opens.
+void StartSize(int& width, int& height) {
   SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
-  constexpr int kTitleBarAllowance = 32;
-  bool fits = usable.w >= 2 * kScreenWidth && usable.h >= 2 * kScreenHeight + kTitleBarAllowance;
-  return fits ? 2 : 1;
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, kScreenWidth, kScreenHeight + 32};
+  StartWindowSize(usable.w, usable.h, width, height);
 }
 
 int ButtonBit(Uint8 sdlButton) {
@@ -88,7 +86,8 @@ HostEvent KeyEvent(KeyStroke k) {
 
 }  // namespace
 
-SdlHost::SdlHost() : start_(std::chrono::steady_clock::now()) {
+SdlHost::SdlHost(const DesktopOptions& options)
+    : start_(std::chrono::steady_clock::now()), scaling_(options.scaling) {
   // Our programs have an ordinary main; SDL must not expect its own.
   SDL_SetMainReady();
   auto wall = std::chrono::system_clock::now();
@@ -182,11 +181,14 @@ void SdlHost::TakeIn(const SDL_Event& e) {
       OnWindowEvent(e.window);
       break;
     case SDL_RENDER_DEVICE_RESET:
-      // The texture's contents went with the device; the picture is rebuilt from our copy.
+      // The textures went with the device; the picture is rebuilt from our copy.
       if (texture_) SDL_DestroyTexture(texture_);
+      intermediate_ = nullptr;
+      intermediateMultiple_ = 0;
       if (CreateTexture()) Redraw();
       break;
     case SDL_RENDER_TARGETS_RESET:
+      intermediateCurrent_ = false;
       Redraw();
       break;
     default:
@@ -234,11 +236,12 @@ void SdlHost::OnWindowEvent(const SDL_WindowEvent& e) {
   }
 }
 
-// SDL has already turned window coordinates into the 640 x 480 picture's; over the
-// black border around a scaled picture they fall outside it.
-void SdlHost::MovePointer(int x, int y) {
-  x = std::clamp(x, 0, kScreenWidth - 1);
-  y = std::clamp(y, 0, kScreenHeight - 1);
+// SDL gives the pointer in window points; over the black border around the picture it
+// maps to the picture's nearest edge.
+void SdlHost::MovePointer(int wx, int wy) {
+  int x = 0, y = 0;
+  WindowToPicture(fit_.dest, static_cast<int>(wx * pointerScaleX_),
+                  static_cast<int>(wy * pointerScaleY_), x, y);
   if (x == pointerX_ && y == pointerY_) return;
   pointerX_ = x;
   pointerY_ = y;
@@ -277,9 +280,10 @@ bool SdlHost::OpenScreen() {
     ReportNoWindow("Cannot open the display");
     return false;
   }
-  int scale = StartScale();
-  window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             kScreenWidth * scale, kScreenHeight * scale, SDL_WINDOW_RESIZABLE);
+  int width = 0, height = 0;
+  StartSize(width, height);
+  window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                             SDL_WINDOW_RESIZABLE);
   if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (!renderer_ || !CreateTexture()) {
     ReportNoWindow("Cannot open the game window");
@@ -287,9 +291,8 @@ bool SdlHost::OpenScreen() {
     return false;
   }
   wait_.Attach(window_);
-  SDL_SetWindowMinimumSize(window_, kScreenWidth, kScreenHeight);
-  SDL_RenderSetLogicalSize(renderer_, kScreenWidth, kScreenHeight);
-  SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
+  PaintBackgroundBlack(window_);
+  SDL_SetWindowMinimumSize(window_, kMinimumWidth, kMinimumHeight);
   SDL_ShowCursor(SDL_DISABLE);  // the programs draw their own pointer
   SDL_StartTextInput();
   frame_.assign(static_cast<size_t>(kScreenWidth) * kScreenHeight, 0xFF000000u);
@@ -310,12 +313,16 @@ void SdlHost::CloseScreen() {
 
 void SdlHost::DestroyWindow() {
   wait_.Detach();
+  if (intermediate_) SDL_DestroyTexture(intermediate_);
+  intermediate_ = nullptr;
+  intermediateMultiple_ = 0;
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
   texture_ = nullptr;
   renderer_ = nullptr;
   window_ = nullptr;
+  ownFullScreen_ = false;
   frame_ = {};
   // Give the display connection up too: a child program opens its own window meanwhile.
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -324,35 +331,108 @@ void SdlHost::DestroyWindow() {
 bool SdlHost::CreateTexture() {
   texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                kScreenWidth, kScreenHeight);
-  if (texture_ && !frame_.empty()) SDL_UpdateTexture(texture_, nullptr, frame_.data(), kPitch);
-  return texture_ != nullptr;
+  if (!texture_) return false;
+  // Our pixels are opaque: a plain copy, not a blend, is what the picture needs.
+  SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+  if (!frame_.empty()) SDL_UpdateTexture(texture_, nullptr, frame_.data(), kPitch);
+  intermediateCurrent_ = false;
+  return true;
+}
+
+// The render target for sharp scaling, kept while the multiple stays the same.
+bool SdlHost::PrepareIntermediate(int multiple) {
+  if (intermediate_ && intermediateMultiple_ == multiple) return true;
+  if (intermediate_) SDL_DestroyTexture(intermediate_);
+  intermediate_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                    kScreenWidth * multiple, kScreenHeight * multiple);
+  intermediateMultiple_ = intermediate_ ? multiple : 0;
+  intermediateCurrent_ = false;
+  if (!intermediate_) return false;
+  SDL_SetTextureBlendMode(intermediate_, SDL_BLENDMODE_NONE);
+  SDL_SetTextureScaleMode(intermediate_, SDL_ScaleModeLinear);
+  return true;
+}
+
+// Fits the picture to the window as it is now, so that a resize or a full-screen switch
+// is answered by the very next frame, never by the old picture stretched.
+void SdlHost::Refit() {
+  int outW = 0, outH = 0, winW = 0, winH = 0;
+  SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+  SDL_GetWindowSize(window_, &winW, &winH);
+  pointerScaleX_ = winW > 0 ? static_cast<double>(outW) / winW : 1;
+  pointerScaleY_ = winH > 0 ? static_cast<double>(outH) / winH : 1;
+  fit_ = FitPicture(outW, outH, scaling_);
+  // Without a render target the picture is smoothed straight from its own size.
+  if (fit_.intermediate && !PrepareIntermediate(fit_.intermediate)) fit_.intermediate = 0;
 }
 
 void SdlHost::Present(const uint32_t* pixels) {
   if (!window_) return;
   std::copy_n(pixels, frame_.size(), frame_.begin());
   SDL_UpdateTexture(texture_, nullptr, frame_.data(), kPitch);
+  intermediateCurrent_ = false;
   Redraw();
 }
 
 void SdlHost::Redraw() {
   if (!renderer_ || !texture_) return;
+  Refit();
+  SDL_Texture* shown = texture_;
+  if (fit_.intermediate) {
+    if (!intermediateCurrent_) {
+      SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+      SDL_SetRenderTarget(renderer_, intermediate_);
+      SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+      SDL_SetRenderTarget(renderer_, nullptr);
+      intermediateCurrent_ = true;
+    }
+    shown = intermediate_;
+  } else {
+    SDL_SetTextureScaleMode(texture_, fit_.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  }
+  const SDL_Rect dest{fit_.dest.x, fit_.dest.y, fit_.dest.w, fit_.dest.h};
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  SDL_RenderCopy(renderer_, shown, nullptr, &dest);
   SDL_RenderPresent(renderer_);
   wait_.MarkStale();
 }
 
 void SdlHost::ToggleFullScreen() {
-  Uint32 flags = FullScreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
-  SDL_SetWindowFullscreen(window_, flags);
+  if (ownFullScreen_) {
+    LeaveOwnFullScreen();
+  } else if (FullScreen()) {
+    SDL_SetWindowFullscreen(window_, 0);
+  } else if (HasWindowManager(window_)) {
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  } else {
+    FillScreenOurselves();
+  }
   wait_.MarkStale();
   Redraw();
 }
 
+void SdlHost::FillScreenOurselves() {
+  SDL_Rect bounds;
+  if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &bounds) != 0) return;
+  SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
+  SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
+  SDL_SetWindowBordered(window_, SDL_FALSE);
+  SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+  SDL_SetWindowSize(window_, bounds.w, bounds.h);
+  SDL_RaiseWindow(window_);
+  ownFullScreen_ = true;
+}
+
+void SdlHost::LeaveOwnFullScreen() {
+  SDL_SetWindowBordered(window_, SDL_TRUE);
+  SDL_SetWindowSize(window_, windowedW_, windowedH_);
+  SDL_SetWindowPosition(window_, windowedX_, windowedY_);
+  ownFullScreen_ = false;
+}
+
 bool SdlHost::FullScreen() const {
-  return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  return window_ && (ownFullScreen_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0);
 }
 
 std::string SdlHost::RendererName() const {

@@ -1,5 +1,5 @@
-// The desktop backend: a window that shows the 640 x 480 screen scaled by whole numbers,
-// the keyboard and the mouse as the programs expect them, and real time.
+// The desktop backend: a window that shows the 640 x 480 screen fitted to its size, the
+// keyboard and the mouse as the programs expect them, and real time.
 #pragma once
 #include <chrono>
 #include <cstdint>
@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/sdl/desktop_options.h"
 #include "platform/sdl/display_wait.h"
+#include "platform/sdl/picture_fit.h"
 #include "platform/sdl/sdl_audio.h"
 
 // SDL's own types stay out of this header, so that a program's main and the tests can
@@ -25,7 +27,7 @@ namespace platform::sdl {
 
 class SdlHost final : public Host {
  public:
-  SdlHost();
+  explicit SdlHost(const DesktopOptions& options = {});
   ~SdlHost() override;
   SdlHost(const SdlHost&) = delete;
   SdlHost& operator=(const SdlHost&) = delete;
@@ -50,6 +52,8 @@ class SdlHost final : public Host {
   // For tests and measurements: what the window is doing.
   bool FullScreen() const;
   std::string RendererName() const;
+  // Where the picture is in the window's pixels, as last drawn.
+  const PictureFit& fit() const { return fit_; }
   const SdlAudio& audio() const { return audio_; }
 
  private:
@@ -65,8 +69,12 @@ class SdlHost final : public Host {
   void Queue(const HostEvent& event);
 
   bool CreateTexture();
+  bool PrepareIntermediate(int multiple);
+  void Refit();
   void Redraw();
   void ToggleFullScreen();
+  void FillScreenOurselves();
+  void LeaveOwnFullScreen();
   void DestroyWindow();
 
   std::chrono::steady_clock::time_point start_;
@@ -76,6 +84,18 @@ class SdlHost final : public Host {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
+  // Sharp scaling between whole multiples: the picture repeated to `intermediateMultiple_`
+  // times its size, smoothed from there down to the window.
+  SDL_Texture* intermediate_ = nullptr;
+  int intermediateMultiple_ = 0;
+  bool intermediateCurrent_ = false;  // holds the last frame
+  Scaling scaling_;
+  PictureFit fit_;
+  double pointerScaleX_ = 1, pointerScaleY_ = 1;  // window points to output pixels
+  // Full screen without a window manager: the window itself covers the display, and
+  // goes back to where it was.
+  bool ownFullScreen_ = false;
+  int windowedX_ = 0, windowedY_ = 0, windowedW_ = 0, windowedH_ = 0;
   // The last frame shown, kept so that a lost texture can be rebuilt.
   std::vector<uint32_t> frame_;
 

@@ -3,7 +3,9 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <functional>
@@ -54,6 +56,10 @@ class DesktopTest : public ::testing::Test {
     Drain();
   }
   // Events from setting up (focus, the first pointer position) are not the test's.
+ public:
+  void Pump(double seconds) { Drain(seconds); }
+
+ protected:
   void Drain(double seconds = 0.2) {
     WaitFor(
         host, [](const HostEvent&) { return false; }, seconds);
@@ -145,7 +151,7 @@ TEST_F(DesktopTest, AHeldKeyRepeatsMarkedAsRepeats) {
   }
 }
 
-TEST_F(DesktopTest, PresentedFrameIsShownScaledByTwoWithoutSmoothing) {
+TEST_F(DesktopTest, PresentedFrameIsShownAtTwiceWithoutSmoothing) {
   std::vector<uint32_t> frame(640 * 480);
   for (int y = 0; y < 480; ++y) {
     for (int x = 0; x < 640; ++x) {
@@ -196,38 +202,162 @@ TEST_F(DesktopTest, PointerMovesInScreenPixelsAndButtonsFormAMask) {
   }
 }
 
-TEST_F(DesktopTest, ResizedWindowKeepsWholeScaleCentredAndPointerClamped) {
-  std::vector<uint32_t> frame(640 * 480, 0xFF00FF00u);
-  host.Present(frame.data());
-  x.Resize(window, 1600, 1000);  // room for 2.5 x 2.08: the picture stays at twice, centred
-  // The resize is answered from the texture; no new frame is presented.
-  auto settled = [&] {
-    return x.PixelAt(window, 160, 20) == 0x00FF00u && x.PixelAt(window, 100, 500) == 0;
-  };
-  for (int i = 0; i < 100 && !settled(); ++i) Drain(0.02);
-  EXPECT_EQ(x.PixelAt(window, 160, 20), 0x00FF00u);
-  EXPECT_EQ(x.PixelAt(window, 1439, 979), 0x00FF00u);
-  EXPECT_EQ(x.PixelAt(window, 159, 500), 0x000000u);
-  EXPECT_EQ(x.PixelAt(window, 1440, 500), 0x000000u);
-  EXPECT_EQ(x.PixelAt(window, 800, 19), 0x000000u);
-
-  x.MovePointer(window, 100, 500);  // over the left border, halfway down
-  EXPECT_TRUE(WaitFor(host, [](const HostEvent& e) {
-    return e.type == HostEvent::Type::PointerMove && e.x == 0 && e.y == 240;
-  }));
-  x.MovePointer(window, 1599, 999);
-  EXPECT_TRUE(WaitFor(host, [](const HostEvent& e) {
-    return e.type == HostEvent::Type::PointerMove && e.x == 639 && e.y == 479;
-  }));
+// A picture with a one-pixel magenta rim and coloured quarters, so that what the server
+// shows tells where every edge went.
+std::vector<uint32_t> RimmedFrame() {
+  std::vector<uint32_t> frame(640 * 480);
+  for (int y = 0; y < 480; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      uint32_t colour = (x < 320 ? 0xC00000u : 0x0000C0u) | (y < 240 ? 0 : 0x00C000u);
+      if (x == 0 || y == 0 || x == 639 || y == 479) colour = 0xFF00FFu;
+      frame[y * 640 + x] = 0xFF000000u | colour;
+    }
+  }
+  return frame;
 }
 
-TEST_F(DesktopTest, AltEnterTogglesFullScreenAndGivesNoKey) {
+// Where the server shows anything but black (our border) or white (a window not yet
+// drawn), in window pixels.
+struct Extent {
+  int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+};
+Extent LitExtent(const std::vector<uint32_t>& pixels, int width, int height) {
+  Extent e;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const uint32_t c = pixels[static_cast<size_t>(y) * width + x];
+      if (c == 0 || c == 0xFFFFFFu) continue;
+      e.left = std::min(e.left, x);
+      e.right = std::max(e.right, x);
+      e.top = std::min(e.top, y);
+      e.bottom = std::max(e.bottom, y);
+    }
+  }
+  return e;
+}
+
+// The largest 4:3 area of a width x height window, centred.
+Extent FourByThree(int width, int height) {
+  const double w = std::min<double>(width, height * 4.0 / 3.0), h = w * 3 / 4;
+  const double left = (width - w) / 2, top = (height - h) / 2;
+  return {static_cast<int>(left), static_cast<int>(top), static_cast<int>(left + w) - 1,
+          static_cast<int>(top + h) - 1};
+}
+
+void ExpectWithinOnePixel(const Extent& got, const Extent& want) {
+  EXPECT_LE(std::abs(got.left - want.left), 1) << got.left << " for " << want.left;
+  EXPECT_LE(std::abs(got.top - want.top), 1) << got.top << " for " << want.top;
+  EXPECT_LE(std::abs(got.right - want.right), 1) << got.right << " for " << want.right;
+  EXPECT_LE(std::abs(got.bottom - want.bottom), 1) << got.bottom << " for " << want.bottom;
+}
+
+// The window shows the rimmed frame fitted to width x height (the host answers a resize
+// from the texture it has: no new frame is presented).
+Extent SettledExtent(DesktopTest& t, XDriver& x, Window w, int width, int height) {
+  Extent e;
+  for (int i = 0; i < 100; ++i) {
+    int shownW = 0, shownH = 0;
+    auto pixels = x.Capture(w, shownW, shownH);
+    if (shownW == width && shownH == height && !pixels.empty()) {
+      e = LitExtent(pixels, width, height);
+      Extent want = FourByThree(width, height);
+      const uint32_t inside = pixels[static_cast<size_t>(want.bottom - 20) * width + want.right - 20];
+      if (std::abs(e.left - want.left) <= 1 && std::abs(e.right - want.right) <= 1 &&
+          std::abs(e.top - want.top) <= 1 && std::abs(e.bottom - want.bottom) <= 1 &&
+          inside == 0x00C0C0u) {
+        return e;
+      }
+    }
+    t.Pump(0.02);
+  }
+  return e;
+}
+
+TEST_F(DesktopTest, PictureFillsTheLargest43AreaOfAnyWindowAndThePointerFollows) {
+  auto frame = RimmedFrame();
+  host.Present(frame.data());
+  struct Size {
+    int width, height;
+  };
+  for (Size size : {Size{1000, 750}, Size{1279, 1000}, Size{400, 300}, Size{1280, 960}}) {
+    SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+    x.Resize(window, size.width, size.height);
+    const Extent want = FourByThree(size.width, size.height);
+    ExpectWithinOnePixel(SettledExtent(*this, x, window, size.width, size.height), want);
+    // The rim at every edge and each quarter's colour inside: the whole screen is there.
+    const int midX = (want.left + want.right) / 2, midY = (want.top + want.bottom) / 2;
+    // (Shrunk, the rim is blended with its neighbours, but stays magenta.)
+    auto light = [](uint32_t c) { return (c >> 16 & 0xFF) >= 0xA0 && (c & 0xFF) >= 0xA0; };
+    EXPECT_TRUE(light(x.PixelAt(window, midX, want.top)));
+    EXPECT_TRUE(light(x.PixelAt(window, want.left, midY)));
+    EXPECT_TRUE(light(x.PixelAt(window, midX, want.bottom)));
+    EXPECT_TRUE(light(x.PixelAt(window, want.right, midY)));
+    EXPECT_EQ(x.PixelAt(window, want.left + 20, want.top + 20), 0xC00000u);
+    EXPECT_EQ(x.PixelAt(window, want.right - 20, want.bottom - 20), 0x00C0C0u);
+
+    // The pointer over the picture's pixel (100, 50), and over the black border.
+    const double scale = (want.right - want.left + 1) / 640.0;
+    x.MovePointer(window, want.left + static_cast<int>((100.5) * scale),
+                  want.top + static_cast<int>(50.5 * scale));
+    EXPECT_TRUE(WaitFor(host, [](const HostEvent& e) {
+      return e.type == HostEvent::Type::PointerMove && e.x == 100 && e.y == 50;
+    }));
+    x.MovePointer(window, size.width - 1, size.height - 1);
+    EXPECT_TRUE(WaitFor(host, [](const HostEvent& e) {
+      return e.type == HostEvent::Type::PointerMove && e.x == 639 && e.y == 479;
+    }));
+    x.MovePointer(window, 0, 0);
+    EXPECT_TRUE(WaitFor(host, [](const HostEvent& e) {
+      return e.type == HostEvent::Type::PointerMove && e.x == 0 && e.y == 0;
+    }));
+  }
+}
+
+// Sharp scaling at 1000 x 750 (1.5625 times): each picture pixel repeated twice, then
+// that smoothed down. Stripes one to three pixels wide show it: every window pixel is what
+// that makes of its two nearest repeated pixels, where a plain stretch (or none) differs.
+TEST_F(DesktopTest, BetweenWholeMultiplesEachPixelIsRepeatedThenSmoothed) {
+  auto white = [](int column) { return (column * 7 / 3) % 2 == 0; };
+  auto rimmed = RimmedFrame();
+  host.Present(rimmed.data());
+  x.Resize(window, 1000, 750);
+  SettledExtent(*this, x, window, 1000, 750);
+  std::vector<uint32_t> frame(640 * 480);
+  for (int i = 0; i < 640 * 480; ++i) frame[i] = white(i % 640) ? 0xFFFFFFFFu : 0xFF000000u;
+  host.Present(frame.data());
+  Drain(0.1);
+  int width = 0, height = 0;
+  auto pixels = x.Capture(window, width, height);
+  ASSERT_EQ(width, 1000);
+  int worst = 0, blended = 0;
+  for (int px = 0; px < 1000; ++px) {
+    const double u = (px + 0.5) * 1280 / 1000 - 0.5;  // in the repeated picture
+    const int i0 = std::max(0, static_cast<int>(std::floor(u)));
+    const int i1 = std::min(1279, i0 + 1);
+    const double f = std::clamp(u - i0, 0.0, 1.0);
+    const double want = 255 * ((1 - f) * white(i0 / 2) + f * white(i1 / 2));
+    const int got = static_cast<int>(pixels[375 * 1000 + px] & 0xFF);
+    worst = std::max(worst, static_cast<int>(std::abs(got - want)));
+    blended += got != 0 && got != 255;
+  }
+  EXPECT_LE(worst, 40) << "not repeated then smoothed";
+  EXPECT_LT(blended, 1000 / 2) << "smoothed more than sharp scaling does";
+}
+
+TEST_F(DesktopTest, AltEnterTogglesFullScreenFilledAt43AndGivesNoKey) {
+  auto frame = RimmedFrame();
+  host.Present(frame.data());
   x.Tap(XK_Return, {XK_Alt_L});
   EXPECT_FALSE(WaitFor(host, IsKey, 0.3));
   EXPECT_TRUE(host.FullScreen());
+  // The whole X screen (the test server's 1600 x 1200), the picture filling it.
+  const int screenW = DisplayWidth(x.display(), 0), screenH = DisplayHeight(x.display(), 0);
+  ExpectWithinOnePixel(SettledExtent(*this, x, window, screenW, screenH),
+                       FourByThree(screenW, screenH));
   x.Tap(XK_Return, {XK_Alt_L});
   EXPECT_FALSE(WaitFor(host, IsKey, 0.3));
   EXPECT_FALSE(host.FullScreen());
+  ExpectWithinOnePixel(SettledExtent(*this, x, window, 1280, 960), FourByThree(1280, 960));
 }
 
 TEST_F(DesktopTest, SleepKeepsEventsAndIdleEndsAtAnEvent) {

@@ -129,4 +129,19 @@ uint32_t XDriver::PixelAt(Window w, int x, int y) {
   return pixel;
 }
 
+std::vector<uint32_t> XDriver::Capture(Window w, int& width, int& height) {
+  Size(w, width, height);
+  XImage* image = XGetImage(display_, w, 0, 0, width, height, AllPlanes, ZPixmap);
+  if (!image) return {};
+  std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      pixels[static_cast<size_t>(y) * width + x] =
+          static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFFu;
+    }
+  }
+  XDestroyImage(image);
+  return pixels;
+}
+
 }  // namespace desktop_test

@@ -16,6 +16,7 @@ class XDriver {
   XDriver();  // connects to $DISPLAY; connected() says whether it worked
   ~XDriver();
   bool connected() const { return display_ != nullptr; }
+  Display* display() const { return display_; }
 
   // The top-level window named `title`, waiting up to `seconds` for it to be mapped.
   std::optional<Window> FindWindow(const std::string& title, double seconds);
@@ -37,6 +38,9 @@ class XDriver {
   void RequestClose(Window w);
   // The colour 0xRRGGBB the server shows at (x, y) of the window.
   uint32_t PixelAt(Window w, int x, int y);
+  // The whole inside of the window as the server shows it, row by row, 0xRRGGBB; empty
+  // when it cannot be read.
+  std::vector<uint32_t> Capture(Window w, int& width, int& height);
 
  private:
   void Key(KeySym keysym, bool down);

@@ -132,6 +132,44 @@ TEST_F(PlatformTest, MouseDriverCountsShowsAndMickeys) {
   EXPECT_EQ(y, 479);
 }
 
+// A tap whose press and release both come between two reads (a touchpad, a tool with no
+// hold) reads as down exactly once; a held button reads as down until it is let go.
+TEST_F(PlatformTest, EveryPressIsReadAsDownOnce) {
+  ASSERT_EQ(p.MouseReset(), -1);
+  int buttons, x, y;
+  auto read = [&] {
+    p.MouseState(buttons, x, y);
+    return buttons;
+  };
+  host.Buttons(1);
+  host.Buttons(0);
+  EXPECT_EQ(read(), 1);
+  EXPECT_EQ(read(), 0);
+  EXPECT_EQ(read(), 0);
+
+  host.Buttons(2);  // right held, left tapped meanwhile
+  EXPECT_EQ(read(), 2);
+  host.Buttons(3);
+  host.Buttons(2);
+  EXPECT_EQ(read(), 3);
+  EXPECT_EQ(read(), 2);
+  host.Buttons(0);
+  EXPECT_EQ(read(), 0);
+
+  host.Buttons(1);  // a tap taken in by a key read still counts at the next button read
+  host.Buttons(0);
+  host.Key(KeyStroke{'a', 0});
+  EXPECT_EQ(p.Inkey(), "a");
+  EXPECT_EQ(read(), 1);
+  EXPECT_EQ(read(), 0);
+
+  host.Buttons(1);  // a reset forgets it
+  host.Buttons(0);
+  EXPECT_EQ(p.Inkey(), "");
+  ASSERT_EQ(p.MouseReset(), -1);
+  EXPECT_EQ(read(), 0);
+}
+
 TEST_F(PlatformTest, NoDriverAnswersZeroAndDoesNothing) {
   host.mouse = false;
   EXPECT_FALSE(p.MouseInstalled());

@@ -1,0 +1,37 @@
+// The player's choices for the desktop window, which the DOS programs never had: kept in
+// the game directory's MORVANT.DSK (apart from the programs' own MORVANT.INI) and given
+// on the command line for one run.
+//
+//   MORVANT.DSK, one NAME=value a line, '#' starts a comment:
+//     SCALE=sharp | integer | nearest
+//   command line:
+//     --scale=sharp | integer | nearest
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/sdl/picture_fit.h"
+
+namespace platform::sdl {
+
+inline constexpr char kDesktopOptionsFile[] = "MORVANT.DSK";
+
+struct DesktopOptions {
+  Scaling scaling = Scaling::Sharp;
+};
+
+std::optional<Scaling> ScalingNamed(std::string_view name);
+
+// Applies the settings in a MORVANT.DSK's text to `options`; for each line it cannot use,
+// one plain sentence goes to `problems`.
+void ReadDesktopOptions(std::string_view text, DesktopOptions& options,
+                        std::vector<std::string>& problems);
+
+// Applies the command line's options; false, with the reason in `problem`, at the first
+// argument that is not one of them.
+bool ReadCommandLine(int argc, const char* const* argv, DesktopOptions& options,
+                     std::string& problem);
+
+}  // namespace platform::sdl

@@ -1,0 +1,52 @@
+#include "platform/sdl/x11_window.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+
+#include <string>
+
+namespace platform::sdl {
+namespace {
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+bool X11Of(SDL_Window* window, Display*& display, Window& xWindow) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  display = info.info.x11.display;
+  xWindow = info.info.x11.window;
+  return true;
+}
+#endif
+
+}  // namespace
+
+bool HasWindowManager(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  Display* display = nullptr;
+  Window xWindow = 0;
+  if (X11Of(window, display, xWindow)) {
+    // A window manager holds the selection WM_Sn of the screen it manages (ICCCM 2.8).
+    const std::string selection = "WM_S" + std::to_string(DefaultScreen(display));
+    return XGetSelectionOwner(display, XInternAtom(display, selection.c_str(), False)) != None;
+  }
+#else
+  (void)window;
+#endif
+  return true;
+}
+
+void PaintBackgroundBlack(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  Display* display = nullptr;
+  Window xWindow = 0;
+  if (X11Of(window, display, xWindow)) {
+    XSetWindowBackground(display, xWindow, BlackPixel(display, DefaultScreen(display)));
+    XFlush(display);
+  }
+#else
+  (void)window;
+#endif
+}
+
+}  // namespace platform::sdl
