@@ -2,8 +2,12 @@
 
 #include <SDL.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <thread>
 
 namespace platform::sdl {
@@ -23,15 +27,56 @@ std::chrono::steady_clock::duration Seconds(double s) {
       std::chrono::duration<double>(s));
 }
 
+// While SDL looks for a sound output, the libraries it tries (ALSA, sndio, ...) report
+// every failure on standard error, a dozen lines on a machine with no sound device. The
+// player is told once, in one line of ours; their lines go nowhere meanwhile.
+class LibraryNoiseSilenced {
+ public:
+  LibraryNoiseSilenced() {
+    std::fflush(stderr);
+    saved_ = ::dup(STDERR_FILENO);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+    if (null >= 0) ::close(null);
+  }
+  ~LibraryNoiseSilenced() {
+    std::fflush(stderr);
+    if (saved_ < 0) return;
+    ::dup2(saved_, STDERR_FILENO);
+    ::close(saved_);
+  }
+  LibraryNoiseSilenced(const LibraryNoiseSilenced&) = delete;
+  LibraryNoiseSilenced& operator=(const LibraryNoiseSilenced&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
+void SayNoSound() {
+  std::fprintf(stderr, "No sound: no audio device could be opened (%s)\n", SDL_GetError());
+}
+
 }  // namespace
 
 bool SdlAudio::Open() {
   if (device_ != 0 || failed_) return device_ != 0;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    std::fprintf(stderr, "No sound: %s\n", SDL_GetError());
+  {
+    LibraryNoiseSilenced quiet;
+    device_ = OpenDevice();
+  }
+  if (device_ == 0) {
+    SayNoSound();
     failed_ = true;
     return false;
   }
+  SDL_PauseAudioDevice(device_, 0);
+  return true;
+}
+
+// SDL's audio and its device, or 0 with SDL's audio shut again and the reason in
+// SDL_GetError.
+uint32_t SdlAudio::OpenDevice() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
   SDL_AudioSpec want{}, have{};
   want.freq = kWantedRate;
   want.format = AUDIO_F32SYS;
@@ -40,16 +85,16 @@ bool SdlAudio::Open() {
   want.callback = &SdlAudio::Callback;
   want.userdata = this;
   // The device's own rate is taken as it is; the clips are resampled here.
-  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-  if (device_ == 0) {
-    std::fprintf(stderr, "No sound: %s\n", SDL_GetError());
+  const SDL_AudioDeviceID device =
+      SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+  if (device == 0) {
+    const std::string reason = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    failed_ = true;
-    return false;
+    SDL_SetError("%s", reason.c_str());
+    return 0;
   }
   deviceRate_ = have.freq;
-  SDL_PauseAudioDevice(device_, 0);
-  return true;
+  return device;
 }
 
 void SdlAudio::Close() {

@@ -38,6 +38,7 @@ class SdlAudio {
     std::vector<uint8_t> samples;
   };
   bool Open();
+  uint32_t OpenDevice();  // an SDL_AudioDeviceID
   static void Callback(void* self, uint8_t* stream, int bytes);
   void Fill(float* out, int frames);
   bool PlayingLocked() const { return !queue_.empty(); }
