@@ -5,7 +5,7 @@
 
 #include "game/devices/colours.h"
 #include "game/devices/pointer.h"
-#include "game/shell/game.h"
+#include "game/game.h"
 #include "platform/pacing.h"
 
 namespace morvant {
