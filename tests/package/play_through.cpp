@@ -109,8 +109,17 @@ int main(int argc, char** argv) {
   // Setup leaves the crew empty, so the game asks for one first.
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   Type(x, {XK_a, XK_b, XK_Return, XK_m, XK_q});
+  // A closing screen that waits for a key gets one now and then.
   int status = 0;
-  const auto ended = Await(start, 20, [&] { return ::waitpid(pid, &status, WNOHANG) == pid; });
+  auto nudged = Clock::now();
+  const auto ended = Await(start, 20, [&] {
+    if (::waitpid(pid, &status, WNOHANG) == pid) return true;
+    if (Clock::now() - nudged > std::chrono::seconds(3)) {
+      Type(x, {XK_Return});
+      nudged = Clock::now();
+    }
+    return false;
+  });
   if (!ended) return Fail(pid, "the game did not end after QUIT");
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     std::fprintf(stderr, "play-through: the command ended with status %d\n", status);
