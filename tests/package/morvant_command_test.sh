@@ -112,10 +112,15 @@ mv "$game/MORVANT.TBL" "$game/keep" && mkdir "$game/MORVANT.TBL"
 expect_refusal "a directory where a data file goes" "$top/data"
 rmdir "$game/MORVANT.TBL" && mv "$game/keep" "$game/MORVANT.TBL"
 
-# A directory the player cannot write (root writes anywhere, so the player is 'nobody').
+# Root reads and writes anywhere, so for the rest the player is 'nobody'.
 if [ "$(id -u)" = 0 ]; then runner=(setpriv --reuid=65534 --regid=65534 --clear-groups); fi
-chmod -R a+rwX "$top/data" && chmod a-w "$game"
-chmod 755 "$top"
+chmod -R a+rwX "$top/data"
+# An installed file that cannot be read, after a changed one: no copy is put in place.
+printf 'hidden' > "$prefix/share/morvant/MORVANT.ZZZ"
+chmod 000 "$prefix/share/morvant/MORVANT.ZZZ"
+expect_refusal "an installed file that cannot be read" "$top/data"
+rm "$prefix/share/morvant/MORVANT.ZZZ"
+chmod a-w "$game"
 expect_refusal "a read-only game directory" "$top/data"
 runner=()
 after=$(cd "$game" && ls -A | sort && cat MORVANT.INI ABC.SAV MORVANT.TBL)
