@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# The morvant command against a stand-in installation (programs that log where and how
-# they were started): the game directory it lays out, what it keeps, its options, and a
-# refresh that fails, which must stop before any program starts and leave the player's
-# files as they were.
+# morvant_command_test.sh MORVANT APP_ID: the morvant command against a stand-in
+# installation (programs that log where and how they were started): the game directory
+# it lays out, what it keeps, its options, the name it gives the windows, and a refresh
+# that fails, which must stop before any program starts and leave the player's files as
+# they were.
 set -euo pipefail
-command=$(realpath "$1")
+command=$(realpath "$1") app_id=$2  # the name of the desktop entry
 top=$(mktemp -d)
 trap 'chmod -R u+w "$top"; rm -rf "$top"' EXIT
 chmod 755 "$top"
@@ -14,8 +15,8 @@ prefix=$top/usr
 mkdir -p "$prefix/bin" "$prefix/libexec/morvant" "$prefix/share/morvant"
 cp "$command" "$prefix/bin/morvant"
 for program in MORVANT INSTALL MORVANT.OVL; do
-  printf '#!/bin/sh\necho "%s $PWD" >> "$MORVANT_TEST_LOG"\n' "$program" \
-    > "$prefix/libexec/morvant/$program"
+  printf '#!/bin/sh\necho "%s $PWD" >> "$MORVANT_TEST_LOG"\necho "$SDL_VIDEO_X11_WMCLASS $SDL_VIDEO_WAYLAND_WMCLASS" > "$MORVANT_TEST_LOG.class"\n' \
+    "$program" > "$prefix/libexec/morvant/$program"
 done
 # Setup without a terminal writes its defaults and ends with 20.
 printf '#!/bin/sh\necho "MORVANT.SUP $PWD" >> "$MORVANT_TEST_LOG"\nprintf "IPATH=.\\r\\nCREW=\\r\\n" > MORVANT.INI\nexit 20\n' \
@@ -51,6 +52,8 @@ MORVANT $game" ] || fail "first run started: $(cat "$top/log")"
 cmp -s "$game/MORVANT.TBL" "$prefix/share/morvant/MORVANT.TBL" || fail "first run: no data"
 [ -x "$game/MORVANT.OVL" ] || fail "first run: the game is not executable"
 [ -z "$(ls -A "$game" | grep '^\.')" ] || fail "first run left $(ls -A "$game")"
+[ "$(cat "$top/log.class")" = "$app_id $app_id" ] ||
+  fail "the windows are not told the desktop entry's name: $(cat "$top/log.class")"
 # What a killed refresh left behind goes with the next one.
 touch "$game/.MORVANT.TBL.a1b2C3"
 
