@@ -40,6 +40,16 @@ TEST_F(DrawTextTest, PaintsEveryPixelOfEachCellAndNothingElse) {
   EXPECT_EQ(v.Pixel(16, 110), 5);
 }
 
+// Every cell of the new text is painted, but only those: the tail of a longer text drawn
+// there before stays standing (callers pad with blanks).
+TEST_F(DrawTextTest, AShorterTextLeavesTheTailOfTheLongerOneStanding) {
+  DrawText(tg.g(), "LONGER", 10, 200, 15, 1, 0);
+  DrawText(tg.g(), "AB", 10, 200, 15, 1, 0);
+  EXPECT_TRUE(CellShows(v, 10, 200, 'A', 15, 1));
+  EXPECT_TRUE(CellShows(v, 11, 200, 'B', 15, 1));
+  for (int k = 2; k < 6; ++k) EXPECT_TRUE(CellShows(v, 10 + k, 200, "LONGER"[k], 15, 1)) << k;
+}
+
 TEST_F(DrawTextTest, SkipsCodesOutsideTheFontWithoutAGap) {
   DrawText(tg.g(), "AbB\x7f\x1f!", 1, 0, 0, 7, 0);
   EXPECT_TRUE(CellShows(v, 1, 0, 'A', 0, 7));

@@ -183,6 +183,25 @@ TEST_F(RuleTest, WithoutAcknowledgementsAStopSignalIsPassedAtAPriceAndAMisaligne
   EXPECT_EQ(MessageLine(), "");
 }
 
+// The move that passes a stop signal at a price under NONE skips every check, the
+// coupling by contact included: a car standing four segments ahead is not coupled, and the
+// train stops three segments short of it.
+TEST_F(RuleTest, WithoutAcknowledgementsThePricedMoveAlsoSkipsTheCouplingByContact) {
+  SharedState& s = g().s;
+  s.msgAckMode = -1;
+  Place(kEngine, 30);
+  Place(1, 34);
+  s.segIndicator[32] = 2;
+  s.lastDirection = 1;
+  s.whistleDue = 0;
+  g().ops.cmd = kCmdRight;
+  MoveTrain(g(), Right());
+  EXPECT_EQ(s.penaltyPoints, 25);
+  EXPECT_EQ(s.vehSegment[kEngine], 31);
+  EXPECT_EQ(s.vehSegment[1], 34);
+  EXPECT_EQ(s.segCoupling[32], 0);
+}
+
 struct End {
   std::string name;
   int from, to;  // the track

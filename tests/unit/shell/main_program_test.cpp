@@ -117,6 +117,33 @@ TEST_F(GameProgramTest, NoClockTickRunsAfterTheWindowIsClosed) {
   EXPECT_EQ(host.lastPausedState, atQuit);
 }
 
+// Every entry into operations runs one clock tick at once: back from the menu the clock
+// shows a minute more well before the clock event could have ticked (it ticks once a
+// second, and it is off in the menu).
+TEST_F(GameProgramTest, EveryEntryIntoOperationsCostsAGameMinute) {
+  int atMenu = -1, soonAfter = -1;
+  double left = 0;
+  host.AtIdle([this] { host.Key('M'); });
+  host.AtIdle([&] {
+    atMenu = State()["clockMinute"];
+    left = machine->Now();
+    host.watch = [&] {
+      if (machine->Now() - left < 0.9) soonAfter = State()["clockMinute"];
+      return std::string();
+    };
+    host.Key(27);  // Esc: continue
+  });
+  host.AtIdle([this] {
+    host.watch = nullptr;
+    host.Key('M');
+  });
+  Keys("Q");
+  Run();
+  ASSERT_GE(atMenu, 0);
+  ASSERT_GE(soonAfter, 0) << "the way back into operations pauses";
+  EXPECT_EQ((soonAfter - atMenu + 60) % 60, 1);
+}
+
 TEST_F(GameProgramTest, APressBelowTheLastButtonShowsTheMenuAgain) {
   Keys("M");
   host.AtIdle([this] { host.Pointer(140, 364, 1); });

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "game/shell/clock_tick.h"
 #include "support/test_host.h"
 
 namespace morvant {
@@ -76,6 +77,22 @@ TEST(ShowMessage, OutsideATickTheClockEventIsEnabledAfterwards) {
   tg.platform.SuspendClockEvent();
   tg.g().s.clockBusy = -1;
   ShowMessage(tg.g(), 4);
+  EXPECT_EQ(tg.platform.clockEvent.state(), platform::ClockEvent::State::Suspended);
+}
+
+// The ordinary way out of a clock tick leaves clockBusy set, so from the first tick on the
+// message line leaves the clock event to the operations' own suspend and resume.
+TEST(ShowMessage, AfterTheFirstClockTickTheClockEventIsLeftAlone) {
+  testing::TestGame tg;
+  SharedState& s = tg.g().s;
+  s.clockHour = 9;
+  s.clockOn = -1;
+  tg.g().shell.clockAmPm = " AM";
+  tg.g().shell.clockHour12 = 9;
+  ClockTick(tg.g());
+  tg.platform.SuspendClockEvent();
+  s.msgText = "HELLO";
+  ShowMessage(tg.g(), kMessageInformation);
   EXPECT_EQ(tg.platform.clockEvent.state(), platform::ClockEvent::State::Suspended);
 }
 
