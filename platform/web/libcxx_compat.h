@@ -1,0 +1,17 @@
+// What the C++ library of the browser build (the libc++ of Debian's emscripten) lacks
+// of C++20, so that the game and the platform compile there as they stand. Included
+// ahead of every source of the web build; empty where the library has it all.
+#pragma once
+#include <bit>
+#include <type_traits>
+
+#if !defined(__cpp_lib_bit_cast)
+namespace std {
+template <class To, class From>
+  requires(sizeof(To) == sizeof(From) && is_trivially_copyable_v<To> &&
+           is_trivially_copyable_v<From>)
+constexpr To bit_cast(const From& from) noexcept {
+  return __builtin_bit_cast(To, from);
+}
+}  // namespace std
+#endif

@@ -1,0 +1,129 @@
+// The page's screen: the 640 x 480 frame on a canvas, scaled by the desktop's sharp rule
+// (the largest 4:3 area that fits, whole multiples pixel-exact, in between nearest
+// neighbour up to the next whole multiple and then a linear filter down), the pointer
+// mapped back through that scaling, full screen, and the text-mode output.
+Module.page = Module.page || {};
+(function (page) {
+  const W = 640, H = 480;
+  let stage, screen, frame, sharp, frameContext, sharpContext, image;
+  let upscale = 1;   // sharp canvas size in whole multiples; 1: the frame is shown itself
+  let textLine = '';
+
+  function find() {
+    if (frame) return;
+    stage = document.getElementById('stage');
+    screen = document.getElementById('screen');
+    frame = document.getElementById('frame');
+    sharp = document.getElementById('sharp');
+    frameContext = frame.getContext('2d', {alpha: false});
+    sharpContext = sharp.getContext('2d', {alpha: false});
+    image = frameContext.createImageData(W, H);
+  }
+
+  function drawSharp() {
+    if (upscale > 1) {
+      sharpContext.imageSmoothingEnabled = false;
+      sharpContext.drawImage(frame, 0, 0, sharp.width, sharp.height);
+    }
+  }
+
+  // Sizes in device pixels, so that a whole multiple lands on the display's pixels.
+  function layout() {
+    find();
+    const ratio = window.devicePixelRatio || 1;
+    const room = stage.getBoundingClientRect();
+    const scale = Math.max(Math.min(room.width * ratio / W, room.height * ratio / H), 0.25);
+    const whole = Math.floor(scale + 1e-6);
+    const exact = whole >= 1 && scale - whole < 1e-6;
+    const shownW = exact ? W * whole : Math.floor(W * scale);
+    const shownH = exact ? H * whole : Math.floor(H * scale);
+    upscale = exact || scale < 1 ? 1 : whole + 1;
+    const shown = upscale > 1 ? sharp : frame;
+    frame.hidden = shown !== frame;
+    sharp.hidden = shown !== sharp;
+    if (upscale > 1 && sharp.width !== W * upscale) {
+      sharp.width = W * upscale;
+      sharp.height = H * upscale;
+    }
+    shown.style.width = shownW / ratio + 'px';
+    shown.style.height = shownH / ratio + 'px';
+    shown.style.imageRendering = exact ? 'pixelated' : 'auto';
+    drawSharp();
+  }
+
+  page.showFrame = function (rgba) {
+    find();
+    image.data.set(HEAPU8.subarray(rgba, rgba + W * H * 4));
+    frameContext.putImageData(image, 0, 0);
+    drawSharp();
+  };
+
+  page.clearScreen = function () {
+    find();
+    frameContext.fillStyle = '#000';
+    frameContext.fillRect(0, 0, W, H);
+    drawSharp();
+  };
+
+  // A client position to a screen pixel: [x, y, over the picture or not].
+  page.pointerPixel = function (clientX, clientY) {
+    find();
+    const rect = (sharp.hidden ? frame : sharp).getBoundingClientRect();
+    if (rect.width <= 0 || rect.height <= 0) return [0, 0, 0];
+    const x = Math.floor((clientX - rect.left) * W / rect.width);
+    const y = Math.floor((clientY - rect.top) * H / rect.height);
+    return [x, y, 1];
+  };
+
+  page.toggleFullScreen = function () {
+    find();
+    if (document.fullscreenElement) {
+      document.exitFullscreen().catch(function () {});
+    } else if (stage.requestFullscreen) {
+      stage.requestFullscreen().catch(function () {});
+    }
+    screen.focus();
+  };
+
+  // Text-mode output of the programs, a line at a time, to the browser's console.
+  page.textLine = function (text) {
+    const lines = (textLine + text).split('\n');
+    textLine = lines.pop();
+    for (const line of lines) console.log(line.replace(/\r$/, ''));
+  };
+
+  page.frames = 0;
+  page.firstFrameAt = -1;
+  page.lastFrameAt = -1;
+  page.frameShown = function (count) {
+    page.frames = count;
+    page.lastFrameAt = performance.now();
+    if (page.firstFrameAt < 0) page.firstFrameAt = page.lastFrameAt;
+  };
+
+  page.programEnded = function (code) {
+    page.exitCode = code;
+    const note = document.getElementById('ended');
+    if (note) {
+      note.textContent = 'The game has ended (code ' + code + '). Reload the page to play again.';
+      note.hidden = false;
+    }
+  };
+
+  function start() {
+    find();
+    layout();
+    window.addEventListener('resize', layout);
+    document.addEventListener('fullscreenchange', layout);
+    screen.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+    screen.addEventListener('mousedown', function () { screen.focus(); });
+    const button = document.getElementById('full-screen');
+    if (button) button.addEventListener('click', page.toggleFullScreen);
+    screen.focus();
+  }
+  if (document.readyState === 'loading') {
+    document.addEventListener('DOMContentLoaded', start);
+  } else {
+    start();
+  }
+})(Module.page);

@@ -1,0 +1,20 @@
+// The test hook, only on a page opened with `?test`: the running program's state as the
+// headless runner's `dump` writes it, and the page's own counters.
+Module.page = Module.page || {};
+(function (page) {
+  if (!new URLSearchParams(location.search).has('test')) return;
+  window.morvantTest = {
+    page: page,
+    state: function () {
+      const state = JSON.parse(UTF8ToString(Module._morvant_test_state()));
+      state.clockEvent = UTF8ToString(Module._morvant_test_clock_event());
+      state.palettePage = Module._morvant_test_palette_page();
+      return state;
+    },
+    // The frame as the program last showed it: 640 x 480 RGBA bytes.
+    frame: function () {
+      const canvas = document.getElementById('frame');
+      return canvas.getContext('2d').getImageData(0, 0, 640, 480).data;
+    },
+  };
+})(Module.page);

@@ -1,0 +1,252 @@
+#include "platform/web/web_host.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/platform.h"
+#include "platform/video.h"
+#include "platform/web/web_keys.h"
+
+namespace platform::web {
+namespace {
+
+constexpr const char* kScreen = "#screen";
+
+// The page's side of the screen, the sound and the text (page_screen.js, page_sound.js).
+EM_JS(void, page_show_frame, (const uint8_t* rgba), { Module.page.showFrame(rgba); });
+EM_JS(void, page_clear_screen, (), { Module.page.clearScreen(); });
+EM_JS(void, page_text_line, (const char* text, int length),
+      { Module.page.textLine(UTF8ToString(text, length)); });
+EM_JS(void, page_toggle_full_screen, (), { Module.page.toggleFullScreen(); });
+EM_JS(int, page_pointer_pixel, (double clientX, double clientY, int* x, int* y), {
+  const p = Module.page.pointerPixel(clientX, clientY);
+  HEAP32[x >> 2] = p[0];
+  HEAP32[y >> 2] = p[1];
+  return p[2];
+});
+EM_JS(void, page_play_pcm, (const uint8_t* samples, int count, int rate),
+      { Module.page.sound.play(HEAPU8.subarray(samples, samples + count), rate); });
+EM_JS(void, page_stop_pcm, (), { Module.page.sound.stop(); });
+EM_JS(void, page_frame_shown, (int frames), { Module.page.frameShown(frames); });
+
+// The wall clock: local time of day and date, as DOS keeps them.
+EM_JS(double, page_local_seconds, (int* year, int* month, int* day), {
+  const now = new Date();
+  HEAP32[year >> 2] = now.getFullYear();
+  HEAP32[month >> 2] = now.getMonth() + 1;
+  HEAP32[day >> 2] = now.getDate();
+  return now.getHours() * 3600 + now.getMinutes() * 60 + now.getSeconds() +
+         now.getMilliseconds() / 1000;
+});
+
+// Every wait hands the browser its turn (Asyncify unwinds the program's stack and
+// takes it up again from a timer): events are taken in and the page is drawn meanwhile.
+void Yield(double seconds) {
+  emscripten_sleep(static_cast<unsigned>(std::lround(std::max(0.0, seconds) * 1000)));
+}
+
+int ButtonBit(unsigned short button) {
+  switch (button) {
+    case 0:
+      return 1;  // left
+    case 2:
+      return 2;  // right
+    case 1:
+      return 4;  // middle
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+WebHost::WebHost(const PageOptions& options) : start_(emscripten_get_now()) {
+  int year = 0, month = 0, day = 0;
+  const double local = page_local_seconds(&year, &month, &day);
+  startTimeOfDay_ = local;
+  startDate_ = Date{year, month, day};
+  if (options.startTimeOfDay >= 0) {
+    startTimeOfDay_ = options.startTimeOfDay;
+    startDate_ = options.startDate;
+  }
+  emscripten_set_keydown_callback(kScreen, this, true, &WebHost::OnKeyDown);
+  emscripten_set_mousedown_callback(kScreen, this, true, &WebHost::OnMouse);
+  emscripten_set_mousemove_callback(kScreen, this, true, &WebHost::OnMouse);
+  // A button released off the canvas is still a release.
+  emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, true, &WebHost::OnMouse);
+  emscripten_set_blur_callback(kScreen, this, true, &WebHost::OnBlur);
+}
+
+WebHost::~WebHost() {
+  emscripten_html5_remove_all_event_listeners();
+}
+
+double WebHost::Now() {
+  return (emscripten_get_now() - start_) / 1000.0;
+}
+
+// --- Input ------------------------------------------------------------------------
+
+int WebHost::OnKeyDown(int, const EmscriptenKeyboardEvent* e, void* self) {
+  auto& host = *static_cast<WebHost*>(self);
+  const BrowserKey k{e->code, e->key, e->shiftKey != 0, e->ctrlKey != 0, e->altKey != 0,
+                     e->metaKey != 0};
+  if (IsFullScreenToggle(k)) {
+    if (!e->repeat) page_toggle_full_screen();
+    return EM_TRUE;
+  }
+  auto stroke = KeyForBrowserKey(k);
+  if (!stroke) return EM_FALSE;  // not ours: the browser keeps its meaning
+  stroke->repeat = e->repeat != 0;
+  HostEvent event;
+  event.type = HostEvent::Type::Key;
+  event.key = *stroke;
+  host.Queue(event);
+  return EM_TRUE;  // the key is the game's: no scrolling, no focus change, no search
+}
+
+int WebHost::OnMouse(int type, const EmscriptenMouseEvent* e, void* self) {
+  auto& host = *static_cast<WebHost*>(self);
+  host.MovePointer(e->clientX, e->clientY);
+  if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) host.SetButtons(host.buttons_ | ButtonBit(e->button));
+  if (type == EMSCRIPTEN_EVENT_MOUSEUP) host.SetButtons(host.buttons_ & ~ButtonBit(e->button));
+  // A press on the canvas must not select text or start a drag; moves and releases
+  // elsewhere in the page keep their meaning.
+  return type == EMSCRIPTEN_EVENT_MOUSEDOWN ? EM_TRUE : EM_FALSE;
+}
+
+int WebHost::OnBlur(int, const EmscriptenFocusEvent*, void* self) {
+  // A button released after the canvas lost focus may never be reported.
+  static_cast<WebHost*>(self)->SetButtons(0);
+  return EM_FALSE;
+}
+
+// The page's scaling decides where a screen pixel is: a position over the border
+// around the picture is held to its edge.
+void WebHost::MovePointer(double clientX, double clientY) {
+  int x = 0, y = 0;
+  if (!page_pointer_pixel(clientX, clientY, &x, &y)) return;
+  x = std::clamp(x, 0, kScreenWidth - 1);
+  y = std::clamp(y, 0, kScreenHeight - 1);
+  if (x == pointerX_ && y == pointerY_) return;
+  pointerX_ = x;
+  pointerY_ = y;
+  HostEvent e;
+  e.type = HostEvent::Type::PointerMove;
+  e.x = x;
+  e.y = y;
+  Queue(e);
+}
+
+void WebHost::SetButtons(int buttons) {
+  const int released = buttons_ & ~buttons;
+  if (buttons & ~buttons_) pressTaken_ = false;  // a new press, not read yet
+  buttons_ = buttons;
+  // A release of a press the program has not read yet waits for that read.
+  if (released && !buttons && (!pressTaken_ || !platform_ ||
+                               platform_->buttonReads() <= readsAtPress_)) {
+    releaseHeld_ = true;
+    return;
+  }
+  releaseHeld_ = false;
+  HostEvent e;
+  e.type = HostEvent::Type::PointerButtons;
+  e.buttons = buttons;
+  Queue(e);
+}
+
+// Only the latest of several moves in a row matters to the mouse driver.
+void WebHost::Queue(const HostEvent& event) {
+  if (event.type == HostEvent::Type::PointerMove && !pending_.empty() &&
+      pending_.back().type == HostEvent::Type::PointerMove) {
+    pending_.back() = event;
+    return;
+  }
+  pending_.push_back(event);
+}
+
+bool WebHost::PollEvent(HostEvent& event) {
+  if (!pending_.empty()) {
+    event = pending_.front();
+    pending_.pop_front();
+    if (event.type == HostEvent::Type::PointerButtons && event.buttons != 0) {
+      pressTaken_ = true;
+      readsAtPress_ = platform_ ? platform_->buttonReads() : 0;
+    }
+    return true;
+  }
+  if (releaseHeld_ && (!platform_ || platform_->buttonReads() > readsAtPress_)) {
+    releaseHeld_ = false;
+    pressTaken_ = false;
+    event = HostEvent{};
+    event.type = HostEvent::Type::PointerButtons;
+    event.buttons = buttons_;
+    return true;
+  }
+  return false;
+}
+
+void WebHost::Idle(double seconds) {
+  Yield(seconds);
+}
+
+void WebHost::Sleep(double seconds) {
+  Yield(seconds);
+}
+
+// --- Screen and text --------------------------------------------------------------
+
+bool WebHost::OpenScreen() {
+  // The canvas is the page's: it is always there.
+  return true;
+}
+
+void WebHost::CloseScreen() {
+  page_clear_screen();
+}
+
+void WebHost::Present(const uint32_t* pixels) {
+  const size_t count = static_cast<size_t>(kScreenWidth) * kScreenHeight;
+  rgba_.resize(count * 4);
+  for (size_t i = 0; i < count; ++i) {
+    const uint32_t p = pixels[i];
+    rgba_[4 * i] = static_cast<uint8_t>(p >> 16);
+    rgba_[4 * i + 1] = static_cast<uint8_t>(p >> 8);
+    rgba_[4 * i + 2] = static_cast<uint8_t>(p);
+    rgba_[4 * i + 3] = 0xFF;
+  }
+  page_show_frame(rgba_.data());
+  page_frame_shown(++frames_);
+}
+
+void WebHost::WriteText(std::string_view utf8) {
+  page_text_line(utf8.data(), static_cast<int>(utf8.size()));
+}
+
+// --- Sound ------------------------------------------------------------------------
+
+// The clip's time is kept here, by the same clock as every other wait, whether the page
+// may be heard yet or not: until the player's first key or click the browser keeps the
+// page silent, and the clips still take their time.
+void WebHost::PlayPcm(const uint8_t* samples, size_t count, int rate) {
+  if (count == 0 || rate <= 0) return;
+  soundUntil_ = std::max(soundUntil_, Now()) + static_cast<double>(count) / rate;
+  page_play_pcm(samples, static_cast<int>(count), rate);
+}
+
+bool WebHost::WaitPcm(double seconds) {
+  const double end = std::min(soundUntil_, Now() + std::max(0.0, seconds));
+  while (Now() < end) Yield(end - Now());
+  return Now() < soundUntil_;
+}
+
+void WebHost::StopPcm() {
+  soundUntil_ = Now();
+  page_stop_pcm();
+}
+
+}  // namespace platform::web

@@ -1,0 +1,83 @@
+// The browser backend: the page's canvas shows the 640 x 480 screen, the browser's key
+// and pointer events become the programs' input, Web Audio plays the sound, and the
+// programs' waits give the browser its turn (Asyncify), so the page stays responsive
+// while the programs run their own loops as they stand.
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+#include "platform/host.h"
+
+struct EmscriptenKeyboardEvent;
+struct EmscriptenMouseEvent;
+struct EmscriptenFocusEvent;
+
+namespace platform {
+class Platform;
+}
+
+namespace platform::web {
+
+// What the page's address asks for. A test page (`?test`) starts at a fixed clock and
+// date, as the headless runner's --clock and --date do.
+struct PageOptions {
+  bool test = false;
+  double startTimeOfDay = -1;  // seconds since midnight; below 0: the real time
+  Date startDate;              // used when startTimeOfDay is set
+};
+
+class WebHost final : public Host {
+ public:
+  explicit WebHost(const PageOptions& options);
+  ~WebHost() override;
+  WebHost(const WebHost&) = delete;
+  WebHost& operator=(const WebHost&) = delete;
+  // The platform whose button reads decide when a click's release may be reported.
+  void Attach(const Platform& platform) { platform_ = &platform; }
+
+  double Now() override;
+  double StartTimeOfDay() override { return startTimeOfDay_; }
+  Date StartDate() override { return startDate_; }
+  bool PollEvent(HostEvent& event) override;
+  void Idle(double seconds) override;
+  void Sleep(double seconds) override;
+  bool OpenScreen() override;
+  void CloseScreen() override;
+  void Present(const uint32_t* pixels) override;
+  void WriteText(std::string_view utf8) override;
+  bool HasPointingDevice() override { return true; }
+  void PlayPcm(const uint8_t* samples, size_t count, int rate) override;
+  bool WaitPcm(double seconds) override;
+  void StopPcm() override;
+
+  int frames() const { return frames_; }
+
+ private:
+  static int OnKeyDown(int type, const EmscriptenKeyboardEvent* e, void* self);
+  static int OnMouse(int type, const EmscriptenMouseEvent* e, void* self);
+  static int OnBlur(int type, const EmscriptenFocusEvent* e, void* self);
+  void MovePointer(double cssX, double cssY);
+  void SetButtons(int buttons);
+  void Queue(const HostEvent& event);
+
+  double start_ = 0;  // milliseconds, the browser's monotonic clock
+  double startTimeOfDay_ = 0;
+  Date startDate_;
+  const Platform* platform_ = nullptr;
+
+  std::deque<HostEvent> pending_;
+  int pointerX_ = -1, pointerY_ = -1;
+  int buttons_ = 0;
+  // A press and its release that both arrive between two button reads: the release is
+  // held until the program has read the buttons once, so the click is seen.
+  bool releaseHeld_ = false;
+  uint64_t readsAtPress_ = 0;
+  bool pressTaken_ = false;
+
+  std::vector<uint8_t> rgba_;  // the frame as the canvas takes it
+  int frames_ = 0;
+  double soundUntil_ = 0;  // when everything handed to PlayPcm is over, in Now() seconds
+};
+
+}  // namespace platform::web

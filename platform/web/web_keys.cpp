@@ -1,0 +1,82 @@
+#include "platform/web/web_keys.h"
+
+#include <array>
+#include <utility>
+
+namespace platform::web {
+namespace {
+
+constexpr KeyStroke Char(uint8_t ch) {
+  return KeyStroke{ch, 0};
+}
+constexpr KeyStroke Extended(uint8_t scan) {
+  return KeyStroke{0, scan};
+}
+
+// Keys by position. Left and Right are apart: they carry Ctrl and Alt in the scan code.
+constexpr std::array<std::pair<std::string_view, KeyStroke>, 14> kByPosition = {{
+    {"ArrowUp", Extended(key::kUp)},
+    {"ArrowDown", Extended(key::kDown)},
+    {"Home", Extended(key::kHome)},
+    {"End", Extended(key::kEnd)},
+    {"PageUp", Extended(key::kPgUp)},
+    {"PageDown", Extended(key::kPgDn)},
+    {"Enter", Char(key::kEnter)},
+    {"Escape", Char(key::kEsc)},
+    {"Backspace", Char(key::kBackspace)},
+    {"Space", Char(' ')},
+    // The programs never ask for these, but a PC delivers them, and some prompts take
+    // any extended key for what it is.
+    {"Insert", Extended(82)},
+    {"Delete", Extended(83)},
+    {"ArrowLeft", Extended(key::kLeft)},
+    {"ArrowRight", Extended(key::kRight)},
+}};
+
+std::optional<KeyStroke> ByPosition(std::string_view code, const BrowserKey& k) {
+  if (code == "ArrowLeft") {
+    if (k.ctrl) return Extended(key::kCtrlLeft);
+    if (k.alt) return Extended(key::kAltLeft);
+  }
+  if (code == "ArrowRight") {
+    if (k.ctrl) return Extended(key::kCtrlRight);
+    if (k.alt) return Extended(key::kAltRight);
+  }
+  if (code == "Tab") return k.shift ? Extended(key::kShiftTab) : Char(key::kTab);
+  for (const auto& [name, stroke] : kByPosition) {
+    if (name == code) return stroke;
+  }
+  if (code.size() >= 2 && code[0] == 'F' && code.size() <= 3) {
+    int n = 0;
+    for (char c : code.substr(1)) {
+      if (c < '0' || c > '9') return std::nullopt;
+      n = n * 10 + (c - '0');
+    }
+    if (n >= 1 && n <= 10) return Extended(static_cast<uint8_t>(58 + n));
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<KeyStroke> KeyForBrowserKey(const BrowserKey& k) {
+  // With Num Lock off the keypad's keys mean the grey keys, and the browser names that
+  // meaning in `key` ("ArrowUp", "Home"); with it on they type digits, which come as
+  // characters.
+  std::string_view code = k.code;
+  if (code.starts_with("Numpad") && k.key.size() > 1) code = k.key;
+  if (auto stroke = ByPosition(code, k)) return stroke;
+  // A character the layout types: printable ASCII only, as on the desktop. Ctrl, the
+  // system key and Alt (but not AltGr, which browsers report as Ctrl+Alt on some
+  // systems) with a letter type nothing on a PC.
+  if (k.key.size() != 1 || k.meta || (k.ctrl != k.alt)) return std::nullopt;
+  const auto byte = static_cast<unsigned char>(k.key[0]);
+  if (byte <= ' ' || byte >= 0x7F) return std::nullopt;
+  return Char(byte);
+}
+
+bool IsFullScreenToggle(const BrowserKey& k) {
+  return k.alt && !k.ctrl && (k.code == "Enter" || k.code == "NumpadEnter");
+}
+
+}  // namespace platform::web

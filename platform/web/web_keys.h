@@ -1,0 +1,26 @@
+// The PC keyboard as the programs know it, from the browser's key events. As on the
+// desktop, keys that DOS delivers as a control character or as character 0 plus a scan
+// code are decided by their position (KeyboardEvent.code); printable characters come
+// from the character the player's layout gives (KeyboardEvent.key).
+#pragma once
+#include <optional>
+#include <string_view>
+
+#include "platform/keyboard.h"
+
+namespace platform::web {
+
+struct BrowserKey {
+  std::string_view code;  // KeyboardEvent.code: the key's position, "ArrowLeft", "KeyA"
+  std::string_view key;   // KeyboardEvent.key: what it means in the layout, "ArrowLeft", "a"
+  bool shift = false, ctrl = false, alt = false, meta = false;
+};
+
+// The key DOS would deliver for a press, or nothing for a key the programs never see
+// (a modifier alone, a browser or system shortcut): those keep their browser meaning.
+std::optional<KeyStroke> KeyForBrowserKey(const BrowserKey& k);
+
+// Alt+Enter belongs to the page (full screen), not to the program.
+bool IsFullScreenToggle(const BrowserKey& k);
+
+}  // namespace platform::web
