@@ -1,21 +1,36 @@
 // The page's sound: clips of 8-bit unsigned PCM through Web Audio, one after another.
 // Browsers let a page be heard only after the player's first key or click, so the audio
 // context is made then; clips before it are silent (their time still passes, kept by
-// the program).
+// the program). Between clips the context is suspended: a running one costs the tab
+// about a percent of a core in silence.
 Module.page = Module.page || {};
 (function (page) {
   const volume = 0.7;
+  const restAfterMs = 500;  // of silence before the context is suspended
   let context = null;
   let playing = [];
   let end = 0;  // when the last clip handed over ends, in the context's time
+  let restTimer = 0;
+
+  function rest() {
+    restTimer = 0;
+    if (playing.length === 0 && context.state === 'running') context.suspend().catch(function () {});
+  }
+  function restLater(ms) {
+    if (restTimer) clearTimeout(restTimer);
+    restTimer = setTimeout(rest, ms);
+  }
 
   function unlock() {
-    if (!context) {
-      const Context = window.AudioContext || window.webkitAudioContext;
-      if (!Context) return;
-      context = new Context();
+    if (context) return;
+    const Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) return;
+    context = new Context();
+    context.resume().catch(function () {});
+    restLater(restAfterMs);
+    for (const type of ['keydown', 'mousedown', 'touchstart']) {
+      document.removeEventListener(type, unlock, {capture: true});
     }
-    if (context.state === 'suspended') context.resume().catch(function () {});
   }
   for (const type of ['keydown', 'mousedown', 'touchstart']) {
     document.addEventListener(type, unlock, {capture: true});
@@ -23,7 +38,8 @@ Module.page = Module.page || {};
 
   page.sound = {
     play: function (samples, rate) {
-      if (!context || context.state !== 'running' || samples.length === 0) return;
+      if (!context || samples.length === 0) return;
+      if (context.state === 'suspended') context.resume().catch(function () {});
       const buffer = context.createBuffer(1, samples.length, rate);
       const out = buffer.getChannelData(0);
       for (let i = 0; i < samples.length; ++i) out[i] = (samples[i] - 128) / 128 * volume;
@@ -34,7 +50,10 @@ Module.page = Module.page || {};
       source.start(at);
       end = at + samples.length / rate;
       playing.push(source);
-      source.onended = function () { playing = playing.filter(function (s) { return s !== source; }); };
+      source.onended = function () {
+        playing = playing.filter(function (s) { return s !== source; });
+        if (playing.length === 0) restLater(restAfterMs);
+      };
     },
     stop: function () {
       for (const source of playing) source.stop();

@@ -5,7 +5,9 @@ Module.page = Module.page || {};
   if (!new URLSearchParams(location.search).has('test')) return;
   window.morvantTest = {
     page: page,
+    // null until the program runs.
     state: function () {
+      if (!runtimeInitialized) return null;
       const state = JSON.parse(UTF8ToString(Module._morvant_test_state()));
       state.clockEvent = UTF8ToString(Module._morvant_test_clock_event());
       state.palettePage = Module._morvant_test_palette_page();

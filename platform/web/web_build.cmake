@@ -10,11 +10,25 @@ if(NOT MORVANT_DATA_DIR OR NOT EXISTS "${MORVANT_DATA_DIR}/MORVANT.TBL")
   message(FATAL_ERROR "The web build needs -DMORVANT_DATA_DIR=<native build>/dist with the data files")
 endif()
 
-# emcc's JavaScript optimizer needs Debian's acorn (node-acorn), which a Node.js from
-# elsewhere (NodeSource's) does not look for in Debian's module directory.
+# What emcc needs from the environment, for every later build too: Debian's acorn
+# (node-acorn) for its JavaScript optimizer, which a Node.js from elsewhere (NodeSource's)
+# does not look for in Debian's module directory; and the cache of system libraries the
+# build was configured with (scripts/play_web.sh chooses one of our own when Debian's
+# cannot serve).
+set(emcc_environment "")
 if(EXISTS /usr/share/nodejs/acorn)
-  set_property(GLOBAL PROPERTY RULE_LAUNCH_LINK
-               "env NODE_PATH=/usr/share/nodejs")
+  list(APPEND emcc_environment NODE_PATH=/usr/share/nodejs)
+endif()
+if(DEFINED ENV{EM_CACHE})
+  set(MORVANT_EM_CACHE "$ENV{EM_CACHE}" CACHE PATH "emcc's cache of system libraries")
+endif()
+if(MORVANT_EM_CACHE)
+  list(APPEND emcc_environment EM_CACHE=${MORVANT_EM_CACHE})
+endif()
+if(emcc_environment)
+  list(JOIN emcc_environment " " emcc_environment)
+  set_property(GLOBAL PROPERTY RULE_LAUNCH_COMPILE "env ${emcc_environment}")
+  set_property(GLOBAL PROPERTY RULE_LAUNCH_LINK "env ${emcc_environment}")
 endif()
 
 # nlohmann/json is header-only: its Debian headers serve the browser build too, through

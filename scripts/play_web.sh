@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# ./play --web: builds the browser build into build-web/site (index.html, morvant.js,
+# morvant.wasm, morvant.data) and serves it on http://127.0.0.1:8080/ (or the next free
+# port). With --build-only it stops after the build (./test uses that).
+set -euo pipefail
+repo="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$repo"
+. scripts/deps.sh
+morvant_install_deps emscripten nodejs node-acorn python3
+jobs=$(nproc 2>/dev/null || echo 2)
+site="$repo/build-web/site"
+
+# The data files are made by the native tools.
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j "$jobs" --target morvant_layout_data morvant_dat morvant_title \
+  morvant_sounds >/dev/null
+
+# emcc keeps the system libraries it builds in its cache. Debian's is read-only for a
+# player; when it lacks what this build needs, a cache of our own in build-web is made
+# (once, from the sources Debian ships: no download).
+mkdir -p build-web
+probe="$repo/build-web/probe"
+mkdir -p "$probe"
+echo 'int main() { return 0; }' >"$probe/probe.cpp"
+if ! NODE_PATH=/usr/share/nodejs em++ -fexceptions -sASYNCIFY -lidbfs.js "$probe/probe.cpp" \
+       -o "$probe/probe.js" >/dev/null 2>&1; then
+  export EM_CACHE="$repo/build-web/em-cache"
+  echo "Building emscripten's system libraries into $EM_CACHE (once; a few minutes)"
+fi
+
+emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release \
+  -DMORVANT_DATA_DIR="$repo/build/dist" >/dev/null
+cmake --build build-web -j "$jobs" >/dev/null
+
+if [ "${1:-}" = "--build-only" ]; then
+  echo "The page is in $site"
+  exit 0
+fi
+
+port=$(python3 - <<'EOF'
+import socket
+for port in [8080] + list(range(8081, 8181)) + [0]:
+    s = socket.socket()
+    try:
+        s.bind(("127.0.0.1", port))
+    except OSError:
+        continue
+    print(s.getsockname()[1])
+    s.close()
+    break
+EOF
+)
+cat <<EOF
+The game in a browser: http://127.0.0.1:$port/
+The page's folder, to copy as it stands to any static web host: $site
+(index.html, morvant.js, morvant.wasm, morvant.data). Ctrl+C stops the server.
+EOF
+exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$site"

@@ -1,0 +1,369 @@
+// The browser build played in Debian's headless Chromium: the page is loaded from a local
+// server, driven with real key and pointer events, read back through its test hook
+// (`?test`), saved, reloaded and restored from IndexedDB, and its frames compared pixel
+// for pixel with the headless runner's shots of the same steps.
+//
+//   node web_test.mjs --site build-web/site --dist build/dist [--figures]
+//
+// --figures also measures load times, processor use and key-to-frame latency and prints
+// them (nothing is asserted of them but that they could be measured).
+import {spawn, execFileSync} from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import puppeteer from 'puppeteer-core';
+import {PNG} from 'pngjs';
+
+const args = process.argv.slice(2);
+const option = (name) => {
+  const i = args.indexOf(name);
+  return i >= 0 ? args[i + 1] : undefined;
+};
+const site = path.resolve(option('--site') || 'build-web/site');
+const dist = path.resolve(option('--dist') || 'build/dist');
+const figures = args.includes('--figures');
+const W = 640, H = 480;
+const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'morvant-web-'));
+const failures = [];
+
+function check(ok, what) {
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
+  if (!ok) failures.push(what);
+}
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+async function until(what, probe, ms = 10000) {
+  const end = Date.now() + ms;
+  for (;;) {
+    const value = await probe();
+    if (value) return value;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+    await sleep(20);
+  }
+}
+
+// --- The headless runner's side ------------------------------------------------------
+
+const dataFiles = ['MORVANT.TBL', 'MORVANT.MIS', 'MORVANT.DAT', 'MORVANT.PS1', 'MORVANT.PS2',
+                   'MORVANT.PS3', 'MORVANT.FSD', 'MORVANT.HDR', 'CTVOICE.DRV', 'PCVOICE.DRV',
+                   'GEVOICE.DRV'];
+
+// A game directory as the first ./play lays it out (setup's defaults), plus `extra` files.
+function gameDirectory(name, extra = {}) {
+  const dir = path.join(scratch, name);
+  fs.mkdirSync(dir);
+  for (const f of [...dataFiles, 'MORVANT.SUP']) fs.copyFileSync(path.join(dist, f), path.join(dir, f));
+  try {
+    execFileSync('./MORVANT.SUP', {cwd: dir, stdio: ['ignore', 'ignore', 'inherit']});
+  } catch (e) {
+    if (e.status !== 20) throw e;
+  }
+  for (const [file, bytes] of Object.entries(extra)) fs.writeFileSync(path.join(dir, file), bytes);
+  return dir;
+}
+
+// Runs the launcher under the runner with `script`; gives the shots it wrote, by name.
+function runnerShots(name, script, extra) {
+  const dir = gameDirectory(name, extra);
+  const shots = [...script.matchAll(/^shot (\S+)$/gm)].map((m) => m[1]);
+  fs.writeFileSync(path.join(dir, 'steps.script'), script);
+  execFileSync(path.join(dist, 'morvant-headless'),
+               ['--program', 'launcher', '--dir', dir, '--script', path.join(dir, 'steps.script'),
+                '--clock', '08:00:00', '--date', '2027-03-15'], {cwd: dir});
+  return Object.fromEntries(shots.map((s) => [s, PNG.sync.read(fs.readFileSync(path.join(dir, s)))]));
+}
+
+// --- The page's side ---------------------------------------------------------------------
+
+async function serve() {
+  const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1',
+                                   '--directory', site], {stdio: ['ignore', 'pipe', 'pipe']});
+  const port = await new Promise((resolve, reject) => {
+    server.stdout.on('data', (d) => {
+      const m = /port (\d+)/.exec(d.toString());
+      if (m) resolve(+m[1]);
+    });
+    server.on('exit', () => reject(new Error('the server did not start')));
+  });
+  return {server, base: `http://127.0.0.1:${port}`};
+}
+
+async function launch() {
+  const flags = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+                 '--disable-background-networking', '--disable-component-update', '--disable-sync',
+                 `--user-data-dir=${path.join(scratch, 'profile')}`, '--window-size=800,600'];
+  if (process.getuid && process.getuid() === 0) flags.push('--no-sandbox');
+  return puppeteer.launch({executablePath: '/usr/bin/chromium', headless: true, args: flags,
+                           defaultViewport: {width: 800, height: 600}});
+}
+
+// Everything the page says or asks for, so that errors and foreign requests fail the test.
+function watch(page, base, log) {
+  page.on('console', (m) => log.push({type: m.type(), text: m.text()}));
+  page.on('pageerror', (e) => log.push({type: 'error', text: `page error: ${e.message}`}));
+  page.on('request', (r) => {
+    if (!r.url().startsWith(base + '/') && !r.url().startsWith('data:')) {
+      log.push({type: 'error', text: `request off the page's origin: ${r.url()}`});
+    }
+  });
+  page.on('requestfailed', (r) => log.push({type: 'error', text: `failed: ${r.url()}`}));
+  page.on('response', (r) => {
+    if (r.status() >= 400) log.push({type: 'error', text: `${r.status()} ${r.url()}`});
+  });
+}
+
+const state = (page) => page.evaluate(() => window.morvantTest && window.morvantTest.state());
+const frame = async (page) =>
+  Buffer.from(await page.evaluate(() => Array.from(window.morvantTest.frame())));
+
+// How many pixels of the page's frame differ from a runner's shot.
+function differing(rgba, png) {
+  let n = 0;
+  for (let i = 0; i < W * H; ++i) {
+    if (rgba[4 * i] !== png.data[4 * i] || rgba[4 * i + 1] !== png.data[4 * i + 1] ||
+        rgba[4 * i + 2] !== png.data[4 * i + 2]) ++n;
+  }
+  return n;
+}
+
+async function waitForFrame(page, png, what, ms = 8000) {
+  let last = -1;
+  try {
+    await until(what, async () => (last = differing(await frame(page), png)) === 0, ms);
+    return true;
+  } catch {
+    const file = path.join(scratch, `${what.replace(/\W+/g, '_')}.png`);
+    const png = new PNG({width: W, height: H});
+    (await frame(page)).copy(png.data);
+    fs.writeFileSync(file, PNG.sync.write(png));
+    console.log(`     ${last} pixels differ; the page's frame is in ${file}`);
+    return false;
+  }
+}
+
+async function atOperatingScreen(page) {
+  return until('the operating screen', async () => {
+    const s = await state(page);
+    return s && typeof s.msgText === 'string' && s.msgText.includes('ENTER CREW') ? s : null;
+  });
+}
+
+// A screen pixel to a page position through the page's own scaling.
+async function pagePoint(page, x, y) {
+  return page.evaluate((x, y) => {
+    const shown = [...document.querySelectorAll('#screen canvas')].find((c) => !c.hidden);
+    const r = shown.getBoundingClientRect();
+    return [r.left + (x + 0.5) * r.width / 640, r.top + (y + 0.5) * r.height / 480];
+  }, x, y);
+}
+async function click(page, x, y) {
+  const [px, py] = await pagePoint(page, x, y);
+  await page.mouse.click(px, py);  // press and release with no hold between them
+}
+
+// --- The cases ---------------------------------------------------------------------------
+
+async function firstVisit(browser, base, refs, figuresOut) {
+  const page = await browser.newPage();
+  const log = [];
+  watch(page, base, log);
+  const started = Date.now();
+  await page.goto(`${base}/?test`);
+  await until('the first frame', () => page.evaluate(() => window.morvantTest?.page.frames > 0));
+  check(await waitForFrame(page, refs['title.png'], 'the title'), 'the title, as the runner shows it');
+  const titleAt = await page.evaluate(() => performance.now());
+  let s = await atOperatingScreen(page);
+  const operatingAt = await page.evaluate(() => performance.now());
+  figuresOut.firstFrameMs = await page.evaluate(() => window.morvantTest.page.firstFrameAt);
+  figuresOut.titleToOperatingMs = operatingAt - titleAt;
+  figuresOut.loadWallMs = Date.now() - started;
+  check(s.crewId === '' && s.assignmentNo.length > 0, 'the game starts with no crew on a first visit');
+
+  await page.keyboard.type('abc');
+  await page.keyboard.press('Enter');
+  s = await until('the crew', async () => ((s = await state(page)).crewId === 'ABC' ? s : null));
+  check(s.crewId === 'ABC', 'typed letters enter the crew identification');
+
+  const car = s.trainLeftCar;
+  const before = s.vehSegment[car];
+  for (let i = 0; i < 3; ++i) await page.keyboard.press('ArrowRight');
+  s = await until('the train to move', async () =>
+    ((s = await state(page)).vehSegment[car] !== before ? s : null));
+  check(s.vehSegment[car] !== before, 'Right arrow moves the train');
+
+  await page.keyboard.press('s');
+  await page.keyboard.press('g');
+  s = await until('a switch thrown', async () => ((s = await state(page)).lastSwitch > 0 ? s : null));
+  check(s.lastSwitch > 0, 'S and G throw a switch');
+
+  // The MOVE -> button, then a switch in the picture, each by a click with no hold.
+  const moved = s.vehSegment[car];
+  await click(page, 3 + 49 * 9 + 23, 432);
+  s = await until('the button to move the train', async () =>
+    ((s = await state(page)).vehSegment[car] !== moved ? s : null));
+  check(s.vehSegment[car] !== moved, 'a click on a button acts');
+  const target = await switchOnScreen(page, s);
+  if (target) {
+    await click(page, target.x, target.y);
+    s = await until('the clicked switch', async () =>
+      ((s = await state(page)).swState[target.sw] !== target.was ? s : null)).catch(() => s);
+    check(s.swState[target.sw] !== target.was, `a click on switch ${target.sw} throws it`);
+  } else {
+    check(false, 'a free switch in the window to click');
+  }
+
+  await page.keyboard.press('m');
+  await sleep(300);
+  await page.keyboard.press('s');
+  const kept = await until('the saved file in IndexedDB', () => page.evaluate(() => {
+    const t = window.morvantTest;
+    try {
+      return t.page.filesKept > 1 && Array.from(Module.FS.readFile('/saved/ABC.SAV'));
+    } catch { return null; }
+  }));
+  check(kept.length > 0, 'the menu saves ABC.SAV and it is written to IndexedDB');
+  if (figures) await measure(page, figuresOut);
+  const errors = log.filter((m) => m.type === 'error');
+  check(errors.length === 0, `no error on the console (${errors.map((m) => m.text).join('; ')})`);
+  await page.close();
+  return Buffer.from(kept);
+}
+
+// A switch the window shows that the game would throw: its hit point in screen pixels.
+async function switchOnScreen(page, s) {
+  for (let sw = 1; sw <= s.switchCount; ++sw) {
+    const seg = s.swPoints[sw];
+    const x = (Math.trunc((s.swHitX[sw] + s.segX[seg]) / 2) - s.scrollCol) * 8;
+    const y = s.swHitY[sw] + 160;
+    if (x < 16 || x > 620 || s.segOccupant[seg]) continue;
+    const near = s.vehSegment.some((v) => v && Math.abs(s.segX[v] - s.segX[seg]) < 12 &&
+                                         Math.abs(s.segY[v] - s.segY[seg]) < 24);
+    if (!near) return {sw, x, y, was: s.swState[sw]};
+  }
+  return null;
+}
+
+async function restoreAfterReload(browser, base, saved) {
+  const page = await browser.newPage();
+  const log = [];
+  watch(page, base, log);
+  await page.goto(`${base}/?test`);
+  let s = await atOperatingScreen(page);
+  check(s.crewId === '', 'the reloaded page starts at the crew entry');
+  await page.keyboard.type('xyz');
+  await page.keyboard.press('Enter');
+  await until('the new crew', async () => (await state(page)).crewId === 'XYZ');
+  await page.keyboard.press('m');
+  await sleep(300);
+  await page.keyboard.press('r');
+  await sleep(300);
+  await page.keyboard.press('Enter');
+  s = await until('the restored crew', async () => ((s = await state(page)).crewId === 'ABC' ? s : null));
+  check(s.crewId === 'ABC', 'RESTORE brings ABC.SAV back from IndexedDB after a reload');
+  // The menu stops the game clock; it is asked for within the restored assignment's first
+  // game minute (a second of real time), so that the panel shows the same time as the
+  // runner's.
+  await until('operations', async () => {
+    const now = await state(page);
+    return now.cmd === 0 && now.inputReady && now.clockMinute !== s.clockMinute;
+  });
+  await page.keyboard.press('m');
+  const refs = runnerShots('restore', [
+    'wait 2.5', 'type xyz', 'key Enter', 'wait 0.5', 'key M', 'wait 0.3', 'key R', 'wait 0.3', 'key Enter', 'wait 0.3', 'key M',
+    'wait 0.5', 'shot restored_menu.png'].join('\n') + '\n', {'ABC.SAV': saved});
+  check(await waitForFrame(page, refs['restored_menu.png'], 'the restored assignment', 3000),
+        'the restored assignment under the menu, pixel for pixel as the runner shows it');
+  const errors = log.filter((m) => m.type === 'error');
+  check(errors.length === 0, `no error on the console after the reload (${errors.map((m) => m.text).join('; ')})`);
+  await page.close();
+}
+
+// --- Figures -----------------------------------------------------------------------------
+
+async function rendererCpuSeconds(browser) {
+  const cdp = await browser.target().createCDPSession();
+  const {processInfo} = await cdp.send('SystemInfo.getProcessInfo');
+  await cdp.detach();
+  return processInfo.filter((p) => p.type === 'renderer').reduce((t, p) => t + p.cpuTime, 0);
+}
+
+async function measure(page, out) {
+  // Back to operations from the save's message.
+  await page.keyboard.press('Escape');
+  await sleep(1000);
+  const browser = page.browser();
+  let t0 = await rendererCpuSeconds(browser);
+  await sleep(10000);
+  out.idleCpuPercent = (await rendererCpuSeconds(browser) - t0) / 10 * 100;
+
+  // A held arrow: key repeats at 30 a second, as a PC's keyboard gives them.
+  const cdp = await page.createCDPSession();
+  const key = {key: 'ArrowRight', code: 'ArrowRight', windowsVirtualKeyCode: 39};
+  t0 = await rendererCpuSeconds(browser);
+  await cdp.send('Input.dispatchKeyEvent', {type: 'rawKeyDown', ...key});
+  const until_ = Date.now() + 10000;
+  while (Date.now() < until_) {
+    await sleep(33);
+    await cdp.send('Input.dispatchKeyEvent', {type: 'rawKeyDown', autoRepeat: true, ...key});
+  }
+  await cdp.send('Input.dispatchKeyEvent', {type: 'keyUp', ...key});
+  out.heldArrowCpuPercent = (await rendererCpuSeconds(browser) - t0) / 10 * 100;
+
+  // Key to changed canvas: the key event's time stamp to the frame it caused.
+  await sleep(1000);
+  const latencies = [];
+  for (const code of ['ArrowLeft', 'ArrowRight', 'ArrowLeft', 'ArrowRight', 'ArrowLeft',
+                      'ArrowRight', 'ArrowLeft', 'ArrowRight']) {
+    await page.evaluate(() => {
+      window.keyAt = -1;
+      document.addEventListener('keydown', (e) => { window.keyAt = e.timeStamp; }, {once: true, capture: true});
+    });
+    const framesBefore = await page.evaluate(() => window.morvantTest.page.frames);
+    await page.keyboard.press(code);
+    const ms = await until('the frame after a key', () => page.evaluate((n) => {
+      const p = window.morvantTest.page;
+      return p.frames > n && window.keyAt >= 0 ? p.lastFrameAt - window.keyAt : null;
+    }, framesBefore), 3000).catch(() => null);
+    if (ms !== null) latencies.push(ms);
+    await sleep(400);
+  }
+  latencies.sort((a, b) => a - b);
+  out.keyToFrameMs = latencies;
+  await cdp.detach();
+}
+
+function sizes() {
+  const files = fs.readdirSync(site).sort();
+  return Object.fromEntries(files.map((f) => {
+    const bytes = fs.readFileSync(path.join(site, f));
+    return [f, {bytes: bytes.length, gzip: zlib.gzipSync(bytes, {level: 9}).length}];
+  }));
+}
+
+// --- Main --------------------------------------------------------------------------------
+
+const refs = runnerShots('title', 'wait 0.6\nshot title.png\n');
+const {server, base} = await serve();
+const browser = await launch();
+const figuresOut = {};
+let timer;
+try {
+  timer = setTimeout(() => { console.log('FAIL the test ran out of time'); process.exit(1); }, 180000);
+  const saved = await firstVisit(browser, base, refs, figuresOut);
+  await restoreAfterReload(browser, base, saved);
+  const files = sizes();
+  const total = Object.values(files).reduce((t, f) => t + f.gzip, 0);
+  check(Object.keys(files).join(' ') === 'index.html morvant.data morvant.js morvant.wasm',
+        'the folder holds index.html, morvant.js, morvant.wasm and morvant.data');
+  check(total <= 1024 * 1024, `the folder sends ${total} bytes gzip-compressed (at most 1 MB)`);
+  if (figures) console.log('figures ' + JSON.stringify({files, gzipTotal: total, ...figuresOut}));
+} catch (e) {
+  check(false, e.message);
+} finally {
+  clearTimeout(timer);
+  await browser.close();
+  server.kill();
+}
+if (failures.length === 0) fs.rmSync(scratch, {recursive: true, force: true});
+console.log(failures.length ? `${failures.length} failed` : 'all passed');
+process.exit(failures.length ? 1 : 0);
