@@ -15,16 +15,16 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$jobs" --target morvant_layout_data morvant_dat morvant_title \
   morvant_sounds >/dev/null
 
-# emcc keeps the system libraries it builds in its cache. Debian's is read-only for a
-# player; when it lacks what this build needs, a cache of our own in build-web is made
-# (once, from the sources Debian ships: no download).
+# emcc takes its system libraries from its cache. Debian ships that ready-made and frozen;
+# should it lack what this build needs, a cache of our own in build-web is made (once,
+# from the sources Debian ships: no download).
 mkdir -p build-web
 probe="$repo/build-web/probe"
 mkdir -p "$probe"
 echo 'int main() { return 0; }' >"$probe/probe.cpp"
 if ! NODE_PATH=/usr/share/nodejs em++ -fexceptions -sASYNCIFY -lidbfs.js "$probe/probe.cpp" \
        -o "$probe/probe.js" >/dev/null 2>&1; then
-  export EM_CACHE="$repo/build-web/em-cache"
+  export EM_CACHE="$repo/build-web/em-cache" EM_FROZEN_CACHE=
   echo "Building emscripten's system libraries into $EM_CACHE (once; a few minutes)"
 fi
 
