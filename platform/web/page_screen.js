@@ -20,12 +20,13 @@ Module.page = Module.page || {};
     image = frameContext.createImageData(W, H);
   }
 
-  function drawSharp() {
+  function drawSharp(x, y, w, h) {
     if (upscale > 1) {
       sharpContext.imageSmoothingEnabled = false;
-      sharpContext.drawImage(frame, 0, 0, sharp.width, sharp.height);
+      sharpContext.drawImage(frame, x, y, w, h, x * upscale, y * upscale, w * upscale, h * upscale);
     }
   }
+  const drawAll = function () { drawSharp(0, 0, W, H); };
 
   // Sizes in device pixels, so that a whole multiple lands on the display's pixels.
   function layout() {
@@ -48,21 +49,26 @@ Module.page = Module.page || {};
     shown.style.width = shownW / ratio + 'px';
     shown.style.height = shownH / ratio + 'px';
     shown.style.imageRendering = exact ? 'pixelated' : 'auto';
-    drawSharp();
+    drawAll();
   }
 
-  page.showFrame = function (rgba) {
+  // The rectangle (x, y, w, h) of the frame that changed, from the program's RGBA copy of
+  // the whole frame at `rgba`.
+  page.showFrame = function (rgba, x, y, w, h) {
     find();
-    image.data.set(HEAPU8.subarray(rgba, rgba + W * H * 4));
-    frameContext.putImageData(image, 0, 0);
-    drawSharp();
+    for (let row = y; row < y + h; ++row) {
+      const from = rgba + (row * W + x) * 4;
+      image.data.set(HEAPU8.subarray(from, from + w * 4), (row * W + x) * 4);
+    }
+    frameContext.putImageData(image, 0, 0, x, y, w, h);
+    drawSharp(x, y, w, h);
   };
 
   page.clearScreen = function () {
     find();
     frameContext.fillStyle = '#000';
     frameContext.fillRect(0, 0, W, H);
-    drawSharp();
+    drawAll();
   };
 
   // A client position to a screen pixel: [x, y, over the picture or not].

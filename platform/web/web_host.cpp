@@ -5,9 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
-#include "platform/platform.h"
 #include "platform/video.h"
 #include "platform/web/web_keys.h"
 
@@ -17,7 +17,8 @@ namespace {
 constexpr const char* kScreen = "#screen";
 
 // The page's side of the screen, the sound and the text (page_screen.js, page_sound.js).
-EM_JS(void, page_show_frame, (const uint8_t* rgba), { Module.page.showFrame(rgba); });
+EM_JS(void, page_show_frame, (const uint8_t* rgba, int x, int y, int w, int h),
+      { Module.page.showFrame(rgba, x, y, w, h); });
 EM_JS(void, page_clear_screen, (), { Module.page.clearScreen(); });
 EM_JS(void, page_text_line, (const char* text, int length),
       { Module.page.textLine(UTF8ToString(text, length)); });
@@ -142,17 +143,11 @@ void WebHost::MovePointer(double clientX, double clientY) {
   Queue(e);
 }
 
+// A press and its release that both come before the program's next button read still
+// count as a click: the platform keeps the press for that read.
 void WebHost::SetButtons(int buttons) {
-  const int released = buttons_ & ~buttons;
-  if (buttons & ~buttons_) pressTaken_ = false;  // a new press, not read yet
+  if (buttons == buttons_) return;
   buttons_ = buttons;
-  // A release of a press the program has not read yet waits for that read.
-  if (released && !buttons && (!pressTaken_ || !platform_ ||
-                               platform_->buttonReads() <= readsAtPress_)) {
-    releaseHeld_ = true;
-    return;
-  }
-  releaseHeld_ = false;
   HostEvent e;
   e.type = HostEvent::Type::PointerButtons;
   e.buttons = buttons;
@@ -170,24 +165,10 @@ void WebHost::Queue(const HostEvent& event) {
 }
 
 bool WebHost::PollEvent(HostEvent& event) {
-  if (!pending_.empty()) {
-    event = pending_.front();
-    pending_.pop_front();
-    if (event.type == HostEvent::Type::PointerButtons && event.buttons != 0) {
-      pressTaken_ = true;
-      readsAtPress_ = platform_ ? platform_->buttonReads() : 0;
-    }
-    return true;
-  }
-  if (releaseHeld_ && (!platform_ || platform_->buttonReads() > readsAtPress_)) {
-    releaseHeld_ = false;
-    pressTaken_ = false;
-    event = HostEvent{};
-    event.type = HostEvent::Type::PointerButtons;
-    event.buttons = buttons_;
-    return true;
-  }
-  return false;
+  if (pending_.empty()) return false;
+  event = pending_.front();
+  pending_.pop_front();
+  return true;
 }
 
 void WebHost::Idle(double seconds) {
@@ -207,20 +188,58 @@ bool WebHost::OpenScreen() {
 
 void WebHost::CloseScreen() {
   page_clear_screen();
+  shown_.clear();
 }
 
+// Only the rectangle that changed goes to the canvas: the browser then redraws and
+// composites only that much, which is most of the cost of a frame in a tab.
 void WebHost::Present(const uint32_t* pixels) {
-  const size_t count = static_cast<size_t>(kScreenWidth) * kScreenHeight;
-  rgba_.resize(count * 4);
-  for (size_t i = 0; i < count; ++i) {
-    const uint32_t p = pixels[i];
-    rgba_[4 * i] = static_cast<uint8_t>(p >> 16);
-    rgba_[4 * i + 1] = static_cast<uint8_t>(p >> 8);
-    rgba_[4 * i + 2] = static_cast<uint8_t>(p);
-    rgba_[4 * i + 3] = 0xFF;
+  const Rect r = ChangedRect(pixels);
+  if (r.w <= 0) return;
+  rgba_.resize(shown_.size() * 4);
+  for (int y = r.y; y < r.y + r.h; ++y) {
+    for (int x = r.x; x < r.x + r.w; ++x) {
+      const size_t i = static_cast<size_t>(y) * kScreenWidth + x;
+      const uint32_t p = pixels[i];
+      shown_[i] = p;
+      rgba_[4 * i] = static_cast<uint8_t>(p >> 16);
+      rgba_[4 * i + 1] = static_cast<uint8_t>(p >> 8);
+      rgba_[4 * i + 2] = static_cast<uint8_t>(p);
+      rgba_[4 * i + 3] = 0xFF;
+    }
   }
-  page_show_frame(rgba_.data());
+  page_show_frame(rgba_.data(), r.x, r.y, r.w, r.h);
   page_frame_shown(++frames_);
+}
+
+// The smallest rectangle holding every pixel that differs from the last frame shown
+// (the whole screen after the screen was cleared); empty when none does.
+WebHost::Rect WebHost::ChangedRect(const uint32_t* pixels) {
+  constexpr int kW = kScreenWidth, kH = kScreenHeight;
+  if (shown_.size() != static_cast<size_t>(kW) * kH) {
+    shown_.assign(static_cast<size_t>(kW) * kH, 0);
+    return Rect{0, 0, kW, kH};
+  }
+  auto sameRow = [&](int y) {
+    return std::memcmp(pixels + y * kW, shown_.data() + y * kW, kW * sizeof(uint32_t)) == 0;
+  };
+  int top = 0;
+  while (top < kH && sameRow(top)) ++top;
+  if (top == kH) return Rect{};
+  int bottom = kH - 1;
+  while (sameRow(bottom)) --bottom;
+  int left = kW, right = -1;
+  for (int y = top; y <= bottom; ++y) {
+    const uint32_t* now = pixels + y * kW;
+    const uint32_t* was = shown_.data() + y * kW;
+    for (int x = 0; x < left; ++x) {
+      if (now[x] != was[x]) left = x;
+    }
+    for (int x = kW - 1; x > right; --x) {
+      if (now[x] != was[x]) right = x;
+    }
+  }
+  return Rect{left, top, right - left + 1, bottom - top + 1};
 }
 
 void WebHost::WriteText(std::string_view utf8) {

@@ -13,10 +13,6 @@ struct EmscriptenKeyboardEvent;
 struct EmscriptenMouseEvent;
 struct EmscriptenFocusEvent;
 
-namespace platform {
-class Platform;
-}
-
 namespace platform::web {
 
 // What the page's address asks for. A test page (`?test`) starts at a fixed clock and
@@ -33,8 +29,6 @@ class WebHost final : public Host {
   ~WebHost() override;
   WebHost(const WebHost&) = delete;
   WebHost& operator=(const WebHost&) = delete;
-  // The platform whose button reads decide when a click's release may be reported.
-  void Attach(const Platform& platform) { platform_ = &platform; }
 
   double Now() override;
   double StartTimeOfDay() override { return startTimeOfDay_; }
@@ -64,18 +58,18 @@ class WebHost final : public Host {
   double start_ = 0;  // milliseconds, the browser's monotonic clock
   double startTimeOfDay_ = 0;
   Date startDate_;
-  const Platform* platform_ = nullptr;
 
   std::deque<HostEvent> pending_;
   int pointerX_ = -1, pointerY_ = -1;
   int buttons_ = 0;
-  // A press and its release that both arrive between two button reads: the release is
-  // held until the program has read the buttons once, so the click is seen.
-  bool releaseHeld_ = false;
-  uint64_t readsAtPress_ = 0;
-  bool pressTaken_ = false;
 
-  std::vector<uint8_t> rgba_;  // the frame as the canvas takes it
+  struct Rect {
+    int x = 0, y = 0, w = 0, h = 0;
+  };
+  Rect ChangedRect(const uint32_t* pixels);
+
+  std::vector<uint32_t> shown_;  // the frame as last handed to the page
+  std::vector<uint8_t> rgba_;    // the same as the canvas takes it
   int frames_ = 0;
   double soundUntil_ = 0;  // when everything handed to PlayPcm is over, in Now() seconds
 };

@@ -96,7 +96,6 @@ int main() {
   SettleFirstVisit();
   platform::web::WebHost host(options);
   platform::Platform platform(host);
-  host.Attach(platform);
   if (options.test) testPlatform = &platform;
   const int code = RunLauncher(platform);
   testPlatform = nullptr;

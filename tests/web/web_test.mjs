@@ -3,7 +3,7 @@
 // (`?test`), saved, reloaded and restored from IndexedDB, and its frames compared pixel
 // for pixel with the headless runner's shots of the same steps.
 //
-//   node web_test.mjs --site build-web/site --dist build/dist [--figures]
+//   node web_test.mjs --site build-web/site --dist build/dist [--figures] [--window W,H]
 //
 // --figures also measures load times, processor use and key-to-frame latency and prints
 // them (nothing is asserted of them but that they could be measured).
@@ -23,6 +23,8 @@ const option = (name) => {
 const site = path.resolve(option('--site') || 'build-web/site');
 const dist = path.resolve(option('--dist') || 'build/dist');
 const figures = args.includes('--figures');
+// The browser window's inner size: 800 x 600 shows the picture between whole multiples.
+const [windowW, windowH] = (option('--window') || '800,600').split(',').map(Number);
 const W = 640, H = 480;
 const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'morvant-web-'));
 const failures = [];
@@ -91,10 +93,10 @@ async function serve() {
 async function launch() {
   const flags = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
                  '--disable-background-networking', '--disable-component-update', '--disable-sync',
-                 `--user-data-dir=${path.join(scratch, 'profile')}`, '--window-size=800,600'];
+                 `--user-data-dir=${path.join(scratch, 'profile')}`, `--window-size=${windowW},${windowH}`];
   if (process.getuid && process.getuid() === 0) flags.push('--no-sandbox');
   return puppeteer.launch({executablePath: '/usr/bin/chromium', headless: true, args: flags,
-                           defaultViewport: {width: 800, height: 600}});
+                           defaultViewport: {width: windowW, height: windowH}});
 }
 
 // Everything the page says or asks for, so that errors and foreign requests fail the test.
