@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "game/devices/sprites/sprite_set.h"
+#include "tools/assets/name_lettering.h"
 
 namespace assets {
 namespace {
@@ -109,6 +110,14 @@ void Run(Canvas& s, Command& c, const std::vector<uint8_t>& bar) {
     CheckBands(c, row, row + 10 * sy - 1);
     const int w = 8 * static_cast<int>(text.size());
     s.Text(x0 + (x1 - x0 + 1 - w) / 2, row, text, fg, bg, 1, sy);
+  } else if (n == "name") {
+    const int x0 = Number(c), x1 = Number(c), row = Number(c);
+    const int fg = Colour(c, false);
+    const std::string text = RestOfLine(c);
+    if (!assets::LetteringCanDraw(text)) Fail(c.line, "letters the name lettering does not hold");
+    CheckBands(c, row, row + assets::kLetteringSize - 1);
+    const int w = assets::LetteringWidth(text, 1);
+    assets::DrawLettering(s, x0 + (x1 - x0 + 1 - w) / 2, row, text, fg, 1, 1);
   } else if (n == "bar") {
     for (int y = 0; y < kBarRows; ++y)
       for (int x = 0; x < 640; ++x) {

@@ -9,6 +9,7 @@
 #include "game/devices/sprites/sprite_set.h"
 #include "tools/assets/canvas.h"
 #include "tools/assets/files.h"
+#include "tools/assets/name_lettering.h"
 #include "tools/assets/run_length.h"
 
 namespace {
@@ -87,6 +88,12 @@ assets::Canvas Draw(const std::string& source) {
       if (!(a >> sx >> sy)) Fail(line, "expected the scale");
       const std::string s = Rest(a, line);
       c.Text((kWidth - 8 * sx * static_cast<int>(s.size())) / 2, y0, s, fg, -1, sx, sy);
+    } else if (cmd == "name" && a >> y0) {
+      const int fg = Colour(a, line);
+      if (!(a >> sx >> sy)) Fail(line, "expected the scale");
+      const std::string s = Rest(a, line);
+      if (!assets::LetteringCanDraw(s)) Fail(line, "letters the name lettering does not hold");
+      assets::DrawLettering(c, (kWidth - assets::LetteringWidth(s, sx)) / 2, y0, s, fg, sx, sy);
     } else if (cmd == "sprite" && a >> r >> x0 >> y0 >> sx) {
       if (r < morvant::sprites::kFirstPanel || r > morvant::sprites::kPictureCount)
         Fail(line, "only the consist-panel pictures 89..99 serve as scenery");

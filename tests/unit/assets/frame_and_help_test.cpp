@@ -67,6 +67,20 @@ TEST_F(FrameFile, HelpRecordsPrecedeTheFrame) {
   EXPECT_EQ(codedEnd, dat.size());
 }
 
+// The name plate's M is an M: its V comes down from open shoulders to a point above the
+// middle, and below the point the cell is open between the stems, where an H has its bar.
+TEST_F(FrameFile, TheNamePlatesMHasAVAndNoBar) {
+  const int left = 24, top = 8, yellow = 7;  // "MORVANT" centred in the plate, 20 x 20 letters
+  EXPECT_NE(At(left + 8, top), yellow);      // open shoulders
+  EXPECT_EQ(At(left + 8, top + 7), yellow);  // the V's point
+  for (int y = top + 8; y < top + 16; ++y)
+    for (int x = left + 5; x <= left + 11; ++x) ASSERT_NE(At(x, y), yellow) << x << "," << y;
+  for (int y = top + 4; y < top + 16; ++y) {
+    EXPECT_EQ(At(left + 2, y), yellow);  // the stems
+    EXPECT_EQ(At(left + 14, y), yellow);
+  }
+}
+
 TEST_F(FrameFile, StatusPanelLabelsSitBesideTheGamesFigures) {
   EXPECT_TRUE(TextAt(60, 123, "CARS TO SWITCH.....", 7, 1));  // the game redraws it as is
   // The places of the figures are panel colour, so a figure drawn there fits in.
