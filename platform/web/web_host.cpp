@@ -15,6 +15,8 @@ namespace platform::web {
 namespace {
 
 constexpr const char* kScreen = "#screen";
+// Key-to-screen within one frame of a 60 Hz display, with room for the drawing.
+constexpr double kIdleBatchSeconds = 0.012;
 
 // The page's side of the screen, the sound and the text (page_screen.js, page_sound.js).
 EM_JS(void, page_show_frame, (const uint8_t* rgba, int x, int y, int w, int h),
@@ -171,12 +173,24 @@ bool WebHost::PollEvent(HostEvent& event) {
   return true;
 }
 
+// Each turn the page gives the browser costs the tab about a third of a millisecond of
+// processor, whatever the program does meanwhile, and the programs' idle reads ask for
+// a few milliseconds hundreds of times a second. So an idle wait is owed rather than
+// taken until a few have gathered (or the program sleeps anyway): the program waits as
+// long in all, and the browser gets a turn at least every kIdleBatchSeconds.
 void WebHost::Idle(double seconds) {
-  Yield(seconds);
+  owed_ += std::max(0.0, seconds);
+  if (owed_ >= kIdleBatchSeconds) Yield(TakeOwed());
 }
 
 void WebHost::Sleep(double seconds) {
-  Yield(seconds);
+  Yield(std::max(0.0, seconds) + TakeOwed());
+}
+
+double WebHost::TakeOwed() {
+  const double owed = owed_;
+  owed_ = 0;
+  return owed;
 }
 
 // --- Screen and text --------------------------------------------------------------

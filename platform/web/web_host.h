@@ -54,6 +54,7 @@ class WebHost final : public Host {
   void MovePointer(double cssX, double cssY);
   void SetButtons(int buttons);
   void Queue(const HostEvent& event);
+  double TakeOwed();
 
   double start_ = 0;  // milliseconds, the browser's monotonic clock
   double startTimeOfDay_ = 0;
@@ -71,6 +72,7 @@ class WebHost final : public Host {
   std::vector<uint32_t> shown_;  // the frame as last handed to the page
   std::vector<uint8_t> rgba_;    // the same as the canvas takes it
   int frames_ = 0;
+  double owed_ = 0;        // idle waiting not yet taken, in seconds
   double soundUntil_ = 0;  // when everything handed to PlayPcm is over, in Now() seconds
 };
 
