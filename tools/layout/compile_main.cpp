@@ -7,13 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "game/layout/layout_roles.h"
 #include "tools/layout/assignment_file.h"
 #include "tools/layout/layout_build.h"
 #include "tools/layout/layout_source.h"
 #include "tools/layout/png_file.h"
-#ifdef MORVANT_HAVE_SPRITES
 #include "tools/layout/scene_preview.h"
-#endif
 #include "tools/layout/schematic_picture.h"
 #include "tools/layout/track_file.h"
 
@@ -69,13 +68,13 @@ int main(int argc, char** argv) {
   for (int n = 0; n < 4; ++n)
     ok = ok && WritePng(preview + "/schematic_" + std::to_string(n + 1) + ".png",
                         Crop(schematic, n * 960, 960), 2);
-#ifdef MORVANT_HAVE_SPRITES
   // The west yard at set-up: the train on the yard main, cars on the first five places.
-  std::map<int, int> vehicles = {{66, 9}, {70, 10}, {1, 1}, {14, 2}, {5, 3}, {18, 4}, {9, 5}};
-  Canvas scene = DrawScenePreview(schematic, tables, vehicles, {68});
+  std::map<int, int> vehicles = {{morvant::roles::kCabooseStart, 9}, {morvant::roles::kEngineStart, 10}};
+  for (size_t car = 1; car <= morvant::roles::kYardPlaces.size(); ++car)
+    vehicles[morvant::roles::kYardPlaces[car - 1]] = static_cast<int>(car);
+  Canvas scene = DrawScenePreview(schematic, tables, vehicles, {morvant::roles::kCouplingStart});
   ok = ok && WritePng(preview + "/west_yard_train.png", Crop(scene, 0, 1280), 2) &&
        WritePng(preview + "/scene.png", scene) &&
        WritePng(preview + "/switches.png", DrawSwitchSheet(schematic, tables), 2);
-#endif
   return ok ? 0 : 1;
 }

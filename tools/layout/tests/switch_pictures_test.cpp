@@ -1,6 +1,5 @@
 // Switch points that read at a glance: in each position of every switch the lined route
 // runs on unbroken and bright through the points, and the other one is broken there.
-#ifdef MORVANT_HAVE_SPRITES
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -69,4 +68,3 @@ TEST(SwitchPictures, EachPositionShowsItsRouteWholeAndTheOtherBroken) {
 
 }  // namespace
 }  // namespace morvant::layout
-#endif
