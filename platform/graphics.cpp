@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace platform {
 
@@ -48,6 +49,28 @@ int BytesPerPlaneRow(int width) {
   return (width + 7) / 8;
 }
 
+// Sets pixels left..right of row y (on the screen) to `colour` a byte of each plane at a
+// time: a box as wide as the screen would otherwise be 640 pixel writes a row.
+void FillSpan(Video& video, int y, int left, int right, int colour) {
+  const int first = left / 8, last = right / 8;
+  const auto firstMask = static_cast<uint8_t>(0xFF >> (left % 8));
+  const auto lastMask = static_cast<uint8_t>(0xFF << (7 - right % 8));
+  for (int p = 0; p < 4; ++p) {
+    uint8_t* row = video.plane[p].data() + y * kBytesPerLine;
+    const bool on = (colour >> p) & 1;
+    auto put = [&](int i, uint8_t mask) {
+      row[i] = on ? static_cast<uint8_t>(row[i] | mask) : static_cast<uint8_t>(row[i] & ~mask);
+    };
+    if (first == last) {
+      put(first, firstMask & lastMask);
+      continue;
+    }
+    put(first, firstMask);
+    std::memset(row + first + 1, on ? 0xFF : 0x00, last - first - 1);
+    put(last, lastMask);
+  }
+}
+
 }  // namespace
 
 void Graphics::Line(int x1, int y1, int x2, int y2, int colour, uint16_t pattern) {
@@ -80,6 +103,10 @@ void Graphics::FilledBox(int x1, int y1, int x2, int y2, int colour, uint16_t pa
   const int right = std::min(std::max(x1, x2), kScreenWidth - 1);
   const int top = std::max(std::min(y1, y2), 0);
   const int bottom = std::min(std::max(y1, y2), kScreenHeight - 1);
+  if (pattern == 0xFFFF) {
+    for (int y = top; y <= bottom && left <= right; ++y) FillSpan(video_, y, left, right, colour);
+    return;
+  }
   for (int y = top; y <= bottom; ++y) {
     // Every row starts the pattern afresh at the box's own left edge.
     Dashes dashes(pattern, static_cast<long>(left) - std::min(x1, x2));
@@ -110,11 +137,14 @@ void Graphics::FloodFill(int x, int y, int colour, int border) {
   if (x < 0 || x >= kScreenWidth || y < 0 || y >= kScreenHeight) return;
   border &= 15;
   // Marks visited pixels, so a fill colour that already stands inside the region (or
-  // equals nothing in particular) can never make the fill run forever.
-  std::vector<uint8_t> seen(kScreenWidth * kScreenHeight, 0);
-  auto open = [&](int px, int py) {
-    return !seen[py * kScreenWidth + px] && video_.Pixel(px, py) != border;
+  // equals nothing in particular) can never make the fill run forever. One bit each: the
+  // game fills many small dots, and a byte each would be 300 KB to clear for every one.
+  std::vector<uint64_t> seen(kScreenWidth * kScreenHeight / 64, 0);
+  auto isSeen = [&](int px, int py) {
+    const int i = py * kScreenWidth + px;
+    return (seen[i / 64] >> (i % 64)) & 1;
   };
+  auto open = [&](int px, int py) { return !isSeen(px, py) && video_.Pixel(px, py) != border; };
   std::vector<std::pair<int, int>> stack{{x, y}};
   while (!stack.empty()) {
     auto [sx, sy] = stack.back();
@@ -124,7 +154,8 @@ void Graphics::FloodFill(int x, int y, int colour, int border) {
     while (left > 0 && open(left - 1, sy)) --left;
     while (right < kScreenWidth - 1 && open(right + 1, sy)) ++right;
     for (int px = left; px <= right; ++px) {
-      seen[sy * kScreenWidth + px] = 1;
+      const int i = sy * kScreenWidth + px;
+      seen[i / 64] |= uint64_t{1} << (i % 64);
       video_.SetPixel(px, sy, colour);
     }
     for (int ny : {sy - 1, sy + 1}) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace platform {
@@ -49,6 +50,36 @@ TEST_F(GraphicsTest, BoxOutlineAndFilledBox) {
   g.FilledBox(13, 12, 10, 10, 2);  // corners in any order
   EXPECT_EQ(Count(2), 12);
   EXPECT_EQ(Count(5), 0);
+}
+
+// A solid box is filled a byte at a time: every edge within a byte, across bytes, at and
+// past the screen's edges must set exactly the pixels a pixel-by-pixel fill sets, over
+// what was there before, and leave the rest alone.
+TEST_F(GraphicsTest, SolidFilledBoxSetsThePixelsOneAtATimeWould) {
+  struct Case {
+    int x1, y1, x2, y2, colour;
+  };
+  const Case cases[] = {{3, 5, 3, 5, 9},      {2, 0, 5, 1, 15},   {7, 2, 8, 2, 6},
+                        {0, 0, 7, 0, 1},      {8, 1, 23, 3, 10},  {13, 4, 1, 9, 0},
+                        {-20, -5, 17, 2, 12}, {630, 470, 900, 600, 5},
+                        {0, 0, 639, 479, 3},  {100, 50, 99, 60, 7}, {5, 5, 6, 5, 0x3C}};
+  for (const Case& c : cases) {
+    Video expected;
+    for (int y = 0; y < kScreenHeight; ++y)
+      for (int x = 0; x < kScreenWidth; ++x) {
+        const int before = (x * 7 + y * 3) & 15;
+        video.SetPixel(x, y, before);
+        const bool inside = x >= std::min(c.x1, c.x2) && x <= std::max(c.x1, c.x2) &&
+                            y >= std::min(c.y1, c.y2) && y <= std::max(c.y1, c.y2);
+        expected.SetPixel(x, y, inside ? c.colour : before);
+      }
+    g.FilledBox(c.x1, c.y1, c.x2, c.y2, c.colour);
+    for (int p = 0; p < 4; ++p) {
+      ASSERT_EQ(video.plane[p], expected.plane[p])
+          << "plane " << p << " of the box " << c.x1 << "," << c.y1 << " to " << c.x2 << ","
+          << c.y2;
+    }
+  }
 }
 
 TEST_F(GraphicsTest, BoxPatternRunsOnRoundTheCorners) {
