@@ -3,11 +3,13 @@
 
 #include "fuzz_dir.h"
 #include "fuzz_game.h"
+#include "outcome.h"
 #include "game/layout/assignment.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   morvant::fuzz::WriteInput("MORVANT.MIS", data, size);
-  morvant::Game& g = morvant::fuzz::FreshGame();
+  morvant::fuzz::FuzzMachine& m = morvant::fuzz::FreshGame();
+  morvant::Game& g = *m.game;
   morvant::SharedState& s = g.s;
   // As after reading the settings, on a layout whose every segment exists.
   s.maxCars = 8;
@@ -22,5 +24,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     morvant::ReadMisRecord(g, s.listRecord[n]);
   }
   for (int record : {-1, 0, 1, 200, 201, 32767}) morvant::ReadMisRecord(g, record);
+  morvant::fuzz::ReportOutcome(m);
   return 0;
 }

@@ -1,12 +1,15 @@
 // The frame picture in MORVANT.DAT: loaded off screen, then shown.
 #include "fuzz_dir.h"
 #include "fuzz_game.h"
+#include "outcome.h"
 #include "game/devices/pictures.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   morvant::fuzz::WriteInput("MORVANT.DAT", data, size);
-  morvant::Game& g = morvant::fuzz::FreshGame();
+  morvant::fuzz::FuzzMachine& m = morvant::fuzz::FreshGame();
+  morvant::Game& g = *m.game;
   morvant::PictureOp(g, 0, 0, 0);
   morvant::PictureOp(g, 5, 0, 0);
+  morvant::fuzz::ReportOutcome(m);
   return 0;
 }

@@ -1,50 +1,51 @@
-// One game on the test backend for the whole process, brought back to its start-up state
-// before each input: building a new one every time would cost more than the readers do.
+// One backend, platform and game for the whole process, brought back before each input to
+// the state a new one has: building them anew every time would cost more than the readers
+// do (the platform's frame and display copies alone are 1.4 MB). The reset must be
+// complete, or an input would behave differently alone than after others and a crash
+// could not be reproduced; check_reset.sh checks that it is.
 #pragma once
-#include <cstring>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
 
+#include "game/shell/game.h"
+#include "platform/platform.h"
 #include "support/test_host.h"
 
 namespace morvant::fuzz {
 
-inline morvant::testing::TestGame& FreshTestGame() {
-  static morvant::testing::TestGame t;
-  Game& g = t.g();
-  g.s = SharedState{};
-  g.shell = ShellState{};
-  g.ops = OperationsState{};
-  g.input = InputState{};
-  for (auto& buffer : g.dev.pictureBuffer) std::memset(buffer.data(), 0, buffer.size());
-  g.dev.sound = SoundState{};
-  t.platform.SetMode(platform::kModeText);
-  t.platform.SetMode(platform::kModeGraphics);
-  t.platform.video.SetIdentityAttributes();
-  t.platform.random.Seed(8 * 3600.0);
-  t.host.text.clear();
-  t.host.pcm.clear();  // the test backend keeps every sample it is given
-  return t;
+// The unit tests' backend without its copies of every frame and every sample, which the
+// fuzzers never look at. When digests are asked for (outcome.h), what it is given goes
+// into one instead.
+class FuzzHost : public testing::TestHost {
+ public:
+  void Present(const uint32_t* pixels) override;
+  void PlayPcm(const uint8_t* samples, size_t count, int rate) override;
+  uint64_t shown = 0;  // a digest of the frames and samples, only when digests are on
+};
+
+struct FuzzMachine {
+  std::optional<FuzzHost> host{std::in_place};
+  platform::Platform platform{*host};
+  std::optional<Game> game;
+};
+
+// The process's machine, reset: a new backend (time 0, nothing queued), the platform as
+// constructed (no mouse driver, no clock event, default generator, console at home) and
+// then in `mode`; in the graphics mode the attributes show each colour as its own DAC
+// entry, as the unit tests' game has it. The game, when asked for, is new.
+FuzzMachine& FreshMachine(int mode, bool withGame);
+
+// A fresh machine with a game, in the graphics mode as after start-up.
+inline FuzzMachine& FreshGame() {
+  return FreshMachine(platform::kModeGraphics, true);
 }
 
-// Input left over from the last run must not answer the next one's questions.
-inline void DrainKeys(morvant::testing::TestGame& t) {
-  while (!t.platform.Inkey().empty()) {
-  }
-}
-
-inline Game& FreshGame() {
-  return FreshTestGame().g();
-}
-
-// The launcher's and the title's platform, without a game, in text mode as a program finds
-// it.
-inline platform::Platform& FreshPlatform(morvant::testing::TestHost*& host) {
-  static morvant::testing::TestHost h;
-  static platform::Platform p(h);
-  p.SetMode(platform::kModeText);
-  p.random.Seed(8 * 3600.0);
-  h.text.clear();
-  host = &h;
-  return p;
+// The launcher's and the title's platform, without a game, in the text mode as a program
+// finds it.
+inline FuzzMachine& FreshPlatform() {
+  return FreshMachine(platform::kModeText, false);
 }
 
 }  // namespace morvant::fuzz

@@ -5,6 +5,7 @@
 
 #include "fuzz_dir.h"
 #include "fuzz_game.h"
+#include "outcome.h"
 #include "game/layout/layout_loader.h"
 #include "game/operations/view.h"
 #include "game/services/settings.h"
@@ -35,13 +36,16 @@ void InstallShippedFiles() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   InstallShippedFiles();
   morvant::fuzz::WriteInput("MORVANT.TBL", data, size);
-  morvant::Game& g = morvant::fuzz::FreshGame();
+  morvant::fuzz::FuzzMachine& m = morvant::fuzz::FreshGame();
+  morvant::Game& g = *m.game;
   morvant::ReadSettings(g);
   if (g.s.exitCode != 0) std::abort();  // the fixed settings must be good
   morvant::LoadLayout(g);
-  if (g.s.exitCode != 0) return 0;
-  morvant::MarkView(g);
-  morvant::DrawScene(g);
-  for (int page = 0; page < 6; ++page) morvant::ScrollPage(g, g.s.dirCodeRight);
+  if (g.s.exitCode == 0) {
+    morvant::MarkView(g);
+    morvant::DrawScene(g);
+    for (int page = 0; page < 6; ++page) morvant::ScrollPage(g, g.s.dirCodeRight);
+  }
+  morvant::fuzz::ReportOutcome(m);
   return 0;
 }

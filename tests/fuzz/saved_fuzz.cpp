@@ -1,5 +1,6 @@
-// A saved assignment, picked in the file picker and restored by the loader over an
-// assignment in play, then drawn; the other data files as shipped.
+// A saved assignment, read by the loader over an assignment in play (the shipped files,
+// set up once); a file it takes is then drawn as the game goes on with it. The file
+// picker before it reads no file of the player's and draws the same for any input.
 #include <cstdlib>
 #include <filesystem>
 
@@ -9,6 +10,7 @@
 #include "game/operations/view.h"
 #include "game/services/saved_assignments.h"
 #include "game/services/settings.h"
+#include "outcome.h"
 
 namespace {
 
@@ -27,10 +29,12 @@ const morvant::SharedState& InPlay() {
     }
     morvant::fuzz::WriteInput("MORVANT.INI", reinterpret_cast<const uint8_t*>(kSettings),
                               sizeof kSettings - 1);
-    morvant::Game& g = morvant::fuzz::FreshGame();
+    morvant::Game& g = *morvant::fuzz::FreshGame().game;
     morvant::ReadSettings(g);
     morvant::LoadLayout(g);
     if (g.s.exitCode != 0) std::abort();
+    g.s.savFileName = "ABC.SAV";  // as the picker leaves it when the one file is chosen
+    g.s.restoreRequested = -1;
     return g.s;
   }();
   return state;
@@ -41,21 +45,17 @@ const morvant::SharedState& InPlay() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const morvant::SharedState& inPlay = InPlay();
   morvant::fuzz::WriteInput("ABC.SAV", data, size);
-  morvant::testing::TestGame& t = morvant::fuzz::FreshTestGame();
-  morvant::Game& g = t.g();
+  morvant::fuzz::FuzzMachine& m = morvant::fuzz::FreshGame();
+  morvant::Game& g = *m.game;
   g.s = inPlay;
-  t.host.Key(13);  // the one file listed is chosen; the keys after answer a refusal
-  for (int i = 0; i < 4; ++i) t.host.Key(' ');
-  morvant::PickSavedFile(g);
-  if (g.s.restoreRequested) {
-    morvant::LoadLayout(g);
-    if (g.s.exitCode == 0) {
-      morvant::MarkView(g);
-      morvant::DrawScene(g);
-    }
+  m.host->Key(' ');  // answers a refusal
+  morvant::ReadSavedFile(g);
+  if (g.s.exitCode == 0 && g.s.restoreRequested) {  // a refusal clears the request
+    morvant::MarkView(g);
+    morvant::DrawScene(g);
   } else if (g.s.exitCode == 0 && g.s.segmentCount != inPlay.segmentCount) {
     std::abort();  // a refused file must leave the assignment in play as it was
   }
-  morvant::fuzz::DrainKeys(t);
+  morvant::fuzz::ReportOutcome(m);
   return 0;
 }

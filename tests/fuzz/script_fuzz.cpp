@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "fuzz_dir.h"
+#include "outcome.h"
 #include "platform/headless/runner.h"
 #include "platform/platform.h"
 
@@ -15,5 +16,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int status = platform::headless::RunHeadless(
       options, [](platform::Platform&) { return 0; }, nullptr, out, err);
   if (status != 0 && status != 2) __builtin_trap();
+  if (morvant::fuzz::DigestsWanted()) {
+    morvant::fuzz::Digest d;
+    d.Add(static_cast<uint64_t>(status));
+    d.Add(out.str());
+    d.Add(err.str());
+    morvant::fuzz::PrintDigest(d);
+  }
   return 0;
 }

@@ -3,11 +3,13 @@
 
 #include "fuzz_dir.h"
 #include "fuzz_game.h"
+#include "outcome.h"
 #include "game/layout/track_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   morvant::fuzz::WriteInput("MORVANT.TBL", data, size);
-  morvant::Game& g = morvant::fuzz::FreshGame();
+  morvant::fuzz::FuzzMachine& m = morvant::fuzz::FreshGame();
+  morvant::Game& g = *m.game;
   morvant::SharedState& s = g.s;
   morvant::LoadTrackSchematic(g);
   if (s.exitCode != 0 && s.exitCode != 9) std::abort();
@@ -16,5 +18,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       s.switchCount > morvant::kMaxSwitches || s.signalCount < 0 ||
       s.signalCount > morvant::kMaxSignals || s.postCount < 0 || s.postCount > morvant::kMaxPosts)
     std::abort();
+  morvant::fuzz::ReportOutcome(m);
   return 0;
 }
