@@ -1,5 +1,7 @@
 # Copies the shipped data files a fuzz target reads (those the build has made) and the
-# hand-made seeds of its folder into its seed corpus.
+# hand-made seeds of its folder into its seed corpus; adds cuts of a shipped file at the
+# sizes its reader tells apart (CUT=FILE:SIZE,SIZE...); and joins the target's
+# dictionaries (DICTS=a,b from DICTDIR) into one file, DICT.
 file(REMOVE_RECURSE ${SEEDS})
 file(MAKE_DIRECTORY ${SEEDS})
 string(REPLACE "," ";" files "${FILES}")
@@ -14,3 +16,22 @@ if(IS_DIRECTORY ${EXTRA})
     file(COPY ${extra} DESTINATION ${SEEDS})
   endif()
 endif()
+if(CUT MATCHES "^([^:]+):(.+)$")
+  set(cut_file ${CMAKE_MATCH_1})
+  string(REPLACE "," ";" sizes "${CMAKE_MATCH_2}")
+  if(EXISTS ${DIST}/${cut_file})
+    foreach(n ${sizes})
+      execute_process(COMMAND head -c ${n} ${DIST}/${cut_file}
+                      OUTPUT_FILE ${SEEDS}/${cut_file}.${n} RESULT_VARIABLE failed)
+      if(failed)
+        message(FATAL_ERROR "cannot cut ${cut_file} at ${n} bytes")
+      endif()
+    endforeach()
+  endif()
+endif()
+file(REMOVE ${DICT})
+string(REPLACE "," ";" dicts "${DICTS}")
+foreach(d ${dicts})
+  file(READ ${DICTDIR}/${d}.dict text)
+  file(APPEND ${DICT} "${text}")
+endforeach()
