@@ -9,7 +9,7 @@
 #include <optional>
 #include <string_view>
 
-#include "game/shell/game.h"
+#include "game/game.h"
 #include "platform/platform.h"
 #include "support/test_host.h"
 
