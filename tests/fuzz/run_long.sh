@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Fuzzes every target for MINUTES each, JOBS at once (default: all of them), and prints
-# one line per target: executions, executions a second, coverage and crashes.
+# one line per target: executions, executions a second of its own processor time (what
+# one core would give it alone; of the time that passed, when the machine is shared,
+# in the column after), coverage and crashes.
 #
 #   tests/fuzz/run_long.sh MINUTES [JOBS]
 #
@@ -45,17 +47,19 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:quarantine_size_mb=16}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
 
 # One target for its whole time, started again after each crash; its figures go to
-# LOG.sum as "executions coverage features crashes".
+# LOG.sum as "executions coverage features crashes seconds processor-seconds".
 fuzz_one() {
   local name=$1 bin=$build/tests/fuzz/fuzz_$1 corpus=$corpus_root/$1 log=$logs/$1.log
-  local dict=() runs=0 crashes=0 cov=0 ft=0 left=$seconds start status
+  local dict=() runs=0 crashes=0 cov=0 ft=0 left=$seconds start status cpu
   [[ -f $build/fuzz-dicts/$name.dict ]] && dict=(-dict="$build/fuzz-dicts/$name.dict")
   mkdir -p "$corpus"
   : >"$log"
+  : >"$log.cpu"
   start=$SECONDS
   while ((left > 0)); do
     status=0
-    "$bin" -max_total_time="$left" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+    /usr/bin/time -a -o "$log.cpu" -f "%U %S" \
+      "$bin" -max_total_time="$left" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
       -artifact_prefix="$artifacts/long-$name-" "${dict[@]}" \
       "$corpus" "$build/fuzz-seeds/$name" >>"$log" 2>&1 || status=$?
     runs=$(awk '/stat::number_of_executed_units/ { n += $2 } END { print n + 0 }' "$log")
@@ -67,7 +71,8 @@ fuzz_one() {
     ((crashes < 100)) || break  # a target that crashes at once would only spin
     left=$((seconds - (SECONDS - start)))
   done
-  echo "$runs $cov $ft $crashes $((SECONDS - start))" >"$log.sum"
+  cpu=$(awk 'NF == 2 && $1 ~ /^[0-9.]+$/ { t += $1 + $2 } END { printf "%d", t + 0.5 }' "$log.cpu")
+  echo "$runs $cov $ft $crashes $((SECONDS - start)) $cpu" >"$log.sum"
 }
 
 echo "fuzzing ${#targets[@]} targets for $seconds s each, $jobs at once (logs in $logs)"
@@ -84,7 +89,7 @@ for name in "${targets[@]}"; do
 done
 wait
 
-printf '%-18s %12s %8s %6s %7s %7s\n' target executions exec/s cov ft crashes
+printf '%-18s %12s %8s %8s %6s %7s %7s\n' target executions exec/s wall/s cov ft crashes
 failed=0
 for name in "${targets[@]}"; do
   if [[ ! -f $logs/$name.log.sum ]]; then
@@ -92,9 +97,9 @@ for name in "${targets[@]}"; do
     failed=1
     continue
   fi
-  read -r runs cov ft crashes took <"$logs/$name.log.sum"
-  printf '%-18s %12d %8d %6d %7d %7d\n' "$name" "$runs" $((runs / (took > 0 ? took : 1))) \
-    "$cov" "$ft" "$crashes"
+  read -r runs cov ft crashes took cpu <"$logs/$name.log.sum"
+  printf '%-18s %12d %8d %8d %6d %7d %7d\n' "$name" "$runs" $((runs / (cpu > 0 ? cpu : 1))) \
+    $((runs / (took > 0 ? took : 1))) "$cov" "$ft" "$crashes"
   ((crashes == 0)) || failed=1
 done
 if ((failed)); then
