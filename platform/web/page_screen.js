@@ -1,7 +1,8 @@
 // The page's screen: the 640 x 480 frame on a canvas, scaled by the desktop's sharp rule
 // (the largest 4:3 area that fits, whole multiples pixel-exact, in between nearest
 // neighbour up to the next whole multiple and then a linear filter down), the pointer
-// mapped back through that scaling, full screen, and the text-mode output.
+// mapped back through that scaling to the program, full screen, and the text-mode
+// output.
 Module.page = Module.page || {};
 (function (page) {
   const W = 640, H = 480;
@@ -71,15 +72,24 @@ Module.page = Module.page || {};
     drawAll();
   };
 
-  // A client position to a screen pixel: [x, y, over the picture or not].
-  page.pointerPixel = function (clientX, clientY) {
-    find();
+  // A page position to a screen pixel, exactly through the scaling: pointer events
+  // carry fractions of a CSS pixel.
+  function pixel(clientX, clientY) {
     const rect = (sharp.hidden ? frame : sharp).getBoundingClientRect();
-    if (rect.width <= 0 || rect.height <= 0) return [0, 0, 0];
-    const x = Math.floor((clientX - rect.left) * W / rect.width);
-    const y = Math.floor((clientY - rect.top) * H / rect.height);
-    return [x, y, 1];
-  };
+    if (rect.width <= 0 || rect.height <= 0) return [0, 0];
+    return [Math.floor((clientX - rect.left) * W / rect.width),
+            Math.floor((clientY - rect.top) * H / rect.height)];
+  }
+  function pointer(e) {
+    if (!runtimeInitialized) return;
+    const [x, y] = pixel(e.clientX, e.clientY);
+    Module._morvant_pointer(x, y, e.buttons & 7);
+  }
+  function press(e) {
+    e.preventDefault();  // no text selection, no drag, no context menu's press
+    screen.focus();
+    pointer(e);
+  }
 
   page.toggleFullScreen = function () {
     find();
@@ -121,8 +131,21 @@ Module.page = Module.page || {};
     layout();
     window.addEventListener('resize', layout);
     document.addEventListener('fullscreenchange', layout);
-    screen.addEventListener('contextmenu', function (e) { e.preventDefault(); });
-    screen.addEventListener('mousedown', function () { screen.focus(); });
+    stage.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+    // Presses on the whole stage, border included, as in the desktop's window; moves and
+    // releases anywhere in the page. A position off the picture is held to its edge (the
+    // browser's hit test rounds positions, and would lose the picture's last row and
+    // column to the element below otherwise).
+    document.addEventListener('pointerdown', function (e) {
+      const r = stage.getBoundingClientRect();
+      if (e.clientX >= r.left && e.clientX < r.right && e.clientY >= r.top && e.clientY < r.bottom) {
+        press(e);
+      }
+    });
+    document.addEventListener('pointermove', pointer);
+    document.addEventListener('pointerup', pointer);
+    document.addEventListener('pointercancel', pointer);
+    stage.addEventListener('mousedown', function (e) { e.preventDefault(); screen.focus(); });
     const button = document.getElementById('full-screen');
     if (button) button.addEventListener('click', page.toggleFullScreen);
     screen.focus();

@@ -37,8 +37,10 @@ Module.page = Module.page || {};
   }
 
   page.sound = {
+    clipsHeard: 0,  // clips handed to Web Audio (for the test)
     play: function (samples, rate) {
       if (!context || samples.length === 0) return;
+      ++page.sound.clipsHeard;
       if (context.state === 'suspended') context.resume().catch(function () {});
       const buffer = context.createBuffer(1, samples.length, rate);
       const out = buffer.getChannelData(0);

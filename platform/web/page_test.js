@@ -13,6 +13,11 @@ Module.page = Module.page || {};
       state.palettePage = Module._morvant_test_palette_page();
       return state;
     },
+    // The mouse driver's pointer position, [x, y].
+    pointer: function () {
+      const at = Module._morvant_test_pointer();
+      return [at % 640, Math.floor(at / 640)];
+    },
     // The frame as the program last showed it: 640 x 480 RGBA bytes.
     frame: function () {
       const canvas = document.getElementById('frame');

@@ -25,12 +25,6 @@ EM_JS(void, page_clear_screen, (), { Module.page.clearScreen(); });
 EM_JS(void, page_text_line, (const char* text, int length),
       { Module.page.textLine(UTF8ToString(text, length)); });
 EM_JS(void, page_toggle_full_screen, (), { Module.page.toggleFullScreen(); });
-EM_JS(int, page_pointer_pixel, (double clientX, double clientY, int* x, int* y), {
-  const p = Module.page.pointerPixel(clientX, clientY);
-  HEAP32[x >> 2] = p[0];
-  HEAP32[y >> 2] = p[1];
-  return p[2];
-});
 EM_JS(void, page_play_pcm, (const uint8_t* samples, int count, int rate),
       { Module.page.sound.play(HEAPU8.subarray(samples, samples + count), rate); });
 EM_JS(void, page_stop_pcm, (), { Module.page.sound.stop(); });
@@ -52,18 +46,7 @@ void Yield(double seconds) {
   emscripten_sleep(static_cast<unsigned>(std::lround(std::max(0.0, seconds) * 1000)));
 }
 
-int ButtonBit(unsigned short button) {
-  switch (button) {
-    case 0:
-      return 1;  // left
-    case 2:
-      return 2;  // right
-    case 1:
-      return 4;  // middle
-    default:
-      return 0;
-  }
-}
+WebHost* pointerHost = nullptr;  // the host the page's pointer events go to
 
 }  // namespace
 
@@ -77,15 +60,13 @@ WebHost::WebHost(const PageOptions& options) : start_(emscripten_get_now()) {
     startDate_ = options.startDate;
   }
   emscripten_set_keydown_callback(kScreen, this, true, &WebHost::OnKeyDown);
-  emscripten_set_mousedown_callback(kScreen, this, true, &WebHost::OnMouse);
-  emscripten_set_mousemove_callback(kScreen, this, true, &WebHost::OnMouse);
-  // A button released off the canvas is still a release.
-  emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, true, &WebHost::OnMouse);
   emscripten_set_blur_callback(kScreen, this, true, &WebHost::OnBlur);
+  pointerHost = this;
 }
 
 WebHost::~WebHost() {
   emscripten_html5_remove_all_event_listeners();
+  pointerHost = nullptr;
 }
 
 double WebHost::Now() {
@@ -112,14 +93,12 @@ int WebHost::OnKeyDown(int, const EmscriptenKeyboardEvent* e, void* self) {
   return EM_TRUE;  // the key is the game's: no scrolling, no focus change, no search
 }
 
-int WebHost::OnMouse(int type, const EmscriptenMouseEvent* e, void* self) {
-  auto& host = *static_cast<WebHost*>(self);
-  host.MovePointer(e->clientX, e->clientY);
-  if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) host.SetButtons(host.buttons_ | ButtonBit(e->button));
-  if (type == EMSCRIPTEN_EVENT_MOUSEUP) host.SetButtons(host.buttons_ & ~ButtonBit(e->button));
-  // A press on the canvas must not select text or start a drag; moves and releases
-  // elsewhere in the page keep their meaning.
-  return type == EMSCRIPTEN_EVENT_MOUSEDOWN ? EM_TRUE : EM_FALSE;
+// The page's pointer events (page_screen.js), already in screen pixels: the browser's
+// mouse events give whole CSS pixels only, which miss screen pixels at most scales.
+void WebHost::OnPointer(int x, int y, int buttons) {
+  if (!pointerHost) return;
+  pointerHost->MovePointer(x, y);
+  pointerHost->SetButtons(buttons & 7);
 }
 
 int WebHost::OnBlur(int, const EmscriptenFocusEvent*, void* self) {
@@ -128,11 +107,8 @@ int WebHost::OnBlur(int, const EmscriptenFocusEvent*, void* self) {
   return EM_FALSE;
 }
 
-// The page's scaling decides where a screen pixel is: a position over the border
-// around the picture is held to its edge.
-void WebHost::MovePointer(double clientX, double clientY) {
-  int x = 0, y = 0;
-  if (!page_pointer_pixel(clientX, clientY, &x, &y)) return;
+// Over the border around the picture the pointer is held to its edge.
+void WebHost::MovePointer(int x, int y) {
   x = std::clamp(x, 0, kScreenWidth - 1);
   y = std::clamp(y, 0, kScreenHeight - 1);
   if (x == pointerX_ && y == pointerY_) return;
@@ -283,3 +259,7 @@ void WebHost::StopPcm() {
 }
 
 }  // namespace platform::web
+
+extern "C" EMSCRIPTEN_KEEPALIVE void morvant_pointer(int x, int y, int buttons) {
+  platform::web::WebHost::OnPointer(x, y, buttons);
+}

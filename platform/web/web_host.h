@@ -10,7 +10,6 @@
 #include "platform/host.h"
 
 struct EmscriptenKeyboardEvent;
-struct EmscriptenMouseEvent;
 struct EmscriptenFocusEvent;
 
 namespace platform::web {
@@ -46,12 +45,14 @@ class WebHost final : public Host {
   void StopPcm() override;
 
   int frames() const { return frames_; }
+  // A pointer event of the page, in screen pixels; buttons as the page's (bit 0 left,
+  // bit 1 right, bit 2 middle).
+  static void OnPointer(int x, int y, int buttons);
 
  private:
   static int OnKeyDown(int type, const EmscriptenKeyboardEvent* e, void* self);
-  static int OnMouse(int type, const EmscriptenMouseEvent* e, void* self);
   static int OnBlur(int type, const EmscriptenFocusEvent* e, void* self);
-  void MovePointer(double cssX, double cssY);
+  void MovePointer(int x, int y);
   void SetButtons(int buttons);
   void Queue(const HostEvent& event);
   double TakeOwed();

@@ -85,6 +85,10 @@ EMSCRIPTEN_KEEPALIVE const char* morvant_test_clock_event() {
 EMSCRIPTEN_KEEPALIVE int morvant_test_palette_page() {
   return testPlatform ? testPlatform->video.page : 0;
 }
+// Where the mouse driver has the pointer: x + 640 * y.
+EMSCRIPTEN_KEEPALIVE int morvant_test_pointer() {
+  return testPlatform ? testPlatform->mouse().x + 640 * testPlatform->mouse().y : -1;
+}
 }
 
 int main() {

@@ -180,6 +180,11 @@ async function firstVisit(browser, base, refs, figuresOut) {
   figuresOut.titleToOperatingMs = operatingAt - titleAt;
   figuresOut.loadWallMs = Date.now() - started;
   check(s.crewId === '' && s.assignmentNo.length > 0, 'the game starts with no crew on a first visit');
+  const settings = await page.evaluate(() =>
+    new TextDecoder().decode(Module.FS.readFile('/game/MORVANT.INI')));
+  const firstPlay = fs.readFileSync(path.join(scratch, 'title', 'MORVANT.INI'), 'latin1');
+  const noPath = (text) => text.replace(/^IPATH=.*$/m, '');
+  check(noPath(settings) === noPath(firstPlay), 'a first visit gets the settings of the first ./play');
 
   await page.keyboard.type('abc');
   await page.keyboard.press('Enter');
@@ -197,6 +202,22 @@ async function firstVisit(browser, base, refs, figuresOut) {
   await page.keyboard.press('g');
   s = await until('a switch thrown', async () => ((s = await state(page)).lastSwitch > 0 ? s : null));
   check(s.lastSwitch > 0, 'S and G throw a switch');
+
+  // The pointer lands on the screen pixel under it, through the page's scaling.
+  for (const [x, y] of [[0, 0], [639, 479], [320, 240], [123, 457], [638, 1]]) {
+    const [px, py] = await pagePoint(page, x, y);
+    await page.mouse.move(px, py);
+    const at = await until(`the pointer at ${x},${y}`, async () => {
+      const p = await page.evaluate(() => window.morvantTest.pointer());
+      return p[0] === x && p[1] === y ? p : null;
+    }, 2000).catch(() => page.evaluate(() => window.morvantTest.pointer()));
+    check(at[0] === x && at[1] === y, `the pointer over screen pixel ${x},${y} reads ${at}`);
+  }
+
+  await page.keyboard.press('h');
+  const heard = await until('the whistle', () =>
+    page.evaluate(() => window.morvantTest.page.sound.clipsHeard > 0), 3000).catch(() => false);
+  check(heard, 'after a key the whistle (H) plays through Web Audio');
 
   // The MOVE -> button, then a switch in the picture, each by a click with no hold.
   const moved = s.vehSegment[car];
