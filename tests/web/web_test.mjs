@@ -225,15 +225,22 @@ async function firstVisit(browser, base, refs, figuresOut) {
   s = await until('the button to move the train', async () =>
     ((s = await state(page)).vehSegment[car] !== moved ? s : null));
   check(s.vehSegment[car] !== moved, 'a click on a button acts');
-  const target = await switchOnScreen(page, s);
-  if (target) {
+  // Which switches the game lets the train's crew throw depends on the assignment drawn;
+  // the switches in the window are tried until one is thrown.
+  let thrown = null;
+  for (const target of switchesOnScreen(s)) {
     await click(page, target.x, target.y);
-    s = await until('the clicked switch', async () =>
-      ((s = await state(page)).swState[target.sw] !== target.was ? s : null)).catch(() => s);
-    check(s.swState[target.sw] !== target.was, `a click on switch ${target.sw} throws it`);
-  } else {
-    check(false, 'a free switch in the window to click');
+    const after = await until(`switch ${target.sw} thrown`, async () => {
+      const now = await state(page);
+      return now.swState[target.sw] !== target.was ? now : null;
+    }, 700).catch(() => null);
+    if (after) {
+      thrown = target.sw;
+      s = after;
+      break;
+    }
   }
+  check(thrown !== null, `a click on a switch in the picture throws it (switch ${thrown})`);
 
   await page.keyboard.press('m');
   await sleep(300);
@@ -252,18 +259,16 @@ async function firstVisit(browser, base, refs, figuresOut) {
   return Buffer.from(kept);
 }
 
-// A switch the window shows that the game would throw: its hit point in screen pixels.
-async function switchOnScreen(page, s) {
+// The switches the window shows with their points free: hit points in screen pixels.
+function switchesOnScreen(s) {
+  const found = [];
   for (let sw = 1; sw <= s.switchCount; ++sw) {
     const seg = s.swPoints[sw];
     const x = (Math.trunc((s.swHitX[sw] + s.segX[seg]) / 2) - s.scrollCol) * 8;
     const y = s.swHitY[sw] + 160;
-    if (x < 16 || x > 620 || s.segOccupant[seg]) continue;
-    const near = s.vehSegment.some((v) => v && Math.abs(s.segX[v] - s.segX[seg]) < 12 &&
-                                         Math.abs(s.segY[v] - s.segY[seg]) < 24);
-    if (!near) return {sw, x, y, was: s.swState[sw]};
+    if (x >= 16 && x <= 620 && !s.segOccupant[seg]) found.push({sw, x, y, was: s.swState[sw]});
   }
-  return null;
+  return found;
 }
 
 async function restoreAfterReload(browser, base, saved) {
