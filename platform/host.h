@@ -54,6 +54,11 @@ class Host {
   virtual bool WaitPcm(double /*seconds*/) { return false; }
   // Drops whatever is still to be heard.
   virtual void StopPcm() {}
+
+  // A program starts a child (RunChild) and gets it back: `started` false when it never
+  // ran, `code` its exit code or the DOS error code. Only a recording host cares.
+  virtual void ChildStarts(std::string_view /*name*/) {}
+  virtual void ChildEnds(std::string_view /*name*/, bool /*started*/, int /*code*/) {}
 };
 
 }  // namespace platform

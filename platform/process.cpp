@@ -82,7 +82,10 @@ void SetChildStarter(ChildStarter starter) {
 ChildResult RunChild(Platform& p, const std::string& name) {
   p.SetMode(kModeText);
   const ChildStarter& starter = Starter();
-  return starter ? starter(name) : StartProcess(name);
+  p.host().ChildStarts(name);
+  const ChildResult result = starter ? starter(name) : StartProcess(name);
+  p.host().ChildEnds(name, result.started, result.code);
+  return result;
 }
 
 }  // namespace platform

@@ -7,10 +7,14 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "platform/headless/headless_host.h"
 #include "platform/platform.h"
+#include "platform/record/recording_host.h"
+#include "platform/record/replay_host.h"
+#include "platform/record/session.h"
 
 namespace platform::headless {
 
@@ -51,19 +55,47 @@ struct BackTo {
   }
 };
 
+// The programs by their DOS names, as recordings name them.
+const std::vector<std::pair<std::string, std::string>> kDosNames = {
+    {"game", "MORVANT.OVL"}, {"launcher", "MORVANT"}, {"install", "INSTALL"}};
+
+std::string DosName(const std::string& program) {
+  for (const auto& [runner, dos] : kDosNames) {
+    if (runner == program) return dos;
+  }
+  return program;
+}
+
+// The program's end as the runner prints it; `replay` adds how the replay went.
 int RunProgram(const Program& program, Platform& platform, std::ostream& out, std::ostream& err,
-               double limit) {
+               double limit, const record::ReplayHost* replay) {
+  auto replayed = [&] {
+    if (replay && replay->endMatched()) {
+      out << "= replay ends as recorded at idle point " << replay->idlePoint() << '\n';
+    }
+  };
+  int status = 0;
   try {
     const int code = program(platform);
+    replayed();
     out << "= exit " << (code & 0xFF) << '\n';
   } catch (const ProgramExit& e) {
+    replayed();
     out << "= exit " << (e.code & 0xFF) << '\n';
   } catch (const Stopped& stop) {
+    replayed();
     if (stop.limitReached) err << "morvant-headless: stopped at the limit of " << limit << " s\n";
     out << "= running\n";
+  } catch (const record::Diverged& d) {
+    out << "= diverged " << d.message << '\n';
+    status = 1;
   }
   out.flush();
-  return 0;
+  return status;
+}
+
+std::string Absolute(const std::string& path, const std::string& dir) {
+  return path.empty() || path[0] == '/' ? path : dir + "/" + path;
 }
 
 }  // namespace
@@ -77,8 +109,13 @@ std::optional<RunOptions> ParseCommandLine(const std::vector<std::string>& args,
       o.mouse = false;
       continue;
     }
-    static const std::vector<std::string> kWithValue = {"--program", "--dir",  "--script",
-                                                        "--clock",   "--date", "--limit"};
+    if (a == "--any-build") {
+      o.anyBuild = true;
+      continue;
+    }
+    static const std::vector<std::string> kWithValue = {
+        "--program", "--dir",    "--script", "--clock", "--date",
+        "--limit",   "--record", "--replay", "--at"};
     if (std::find(kWithValue.begin(), kWithValue.end(), a) == kWithValue.end()) {
       error = a.starts_with("-") ? "unknown option " + a : "unexpected argument " + a;
       return std::nullopt;
@@ -112,6 +149,18 @@ std::optional<RunOptions> ParseCommandLine(const std::vector<std::string>& args,
         return std::nullopt;
       }
       o.date = Date{(*f)[0], (*f)[1], (*f)[2]};
+    } else if (a == "--record") {
+      o.recordPath = v;
+    } else if (a == "--replay") {
+      o.replayPath = v;
+    } else if (a == "--at") {
+      uint64_t n = 0;
+      const auto [ptr, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+      if (ec != std::errc{} || ptr != v.data() + v.size()) {
+        error = "--at wants the number of an idle point, not " + v;
+        return std::nullopt;
+      }
+      o.at = n;
     } else if (a == "--limit") {
       char* end = nullptr;
       o.limitSeconds = std::strtod(v.c_str(), &end);
@@ -121,7 +170,28 @@ std::optional<RunOptions> ParseCommandLine(const std::vector<std::string>& args,
       }
     }
   }
+  if (!o.recordPath.empty() && !o.replayPath.empty()) {
+    error = "--record and --replay go one at a time";
+    return std::nullopt;
+  }
+  if (o.at && o.replayPath.empty()) {
+    error = "--at goes with --replay";
+    return std::nullopt;
+  }
   return o;
+}
+
+std::optional<std::string> RecordedProgram(const std::string& path, std::string& error) {
+  try {
+    const record::Recording rec = record::LoadRecording(path);
+    for (const auto& [runner, dos] : kDosNames) {
+      if (dos == rec.header.program) return runner;
+    }
+    return rec.header.program;
+  } catch (const record::RecordingError& e) {
+    error = e.message;
+    return std::nullopt;
+  }
 }
 
 int RunHeadless(const RunOptions& options, const Program& program, const uint8_t* font,
@@ -158,10 +228,50 @@ int RunHeadless(const RunOptions& options, const Program& program, const uint8_t
     return 2;
   }
   BackTo back{*start};
+  const bool scripted = !config.script.empty();
   HeadlessHost host(std::move(config), out, err);
-  Platform platform(host);
+  std::optional<record::ReplayHost> replay;
+  if (!options.replayPath.empty()) {
+    const std::string path = Absolute(options.replayPath, *start);
+    try {
+      record::Recording rec = record::LoadRecording(path);
+      const std::string refusal =
+          record::Refusal(rec.header, DosName(options.program), path, options.anyBuild, err);
+      if (!refusal.empty()) {
+        err << "morvant-headless: " << refusal << '\n';
+        return 2;
+      }
+      record::ReplayOptions replayOptions;
+      replayOptions.takeOverAt = options.at;
+      if (!options.at && scripted && rec.ending) replayOptions.takeOverAt = rec.ending->idlePoints;
+      replay.emplace(host, std::move(rec), replayOptions);
+    } catch (const record::RecordingError& e) {
+      err << "morvant-headless: " << e.message << '\n';
+      return 2;
+    }
+  }
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(nullptr, std::fclose);
+  std::optional<record::RecordingHost> recording;
+  if (!options.recordPath.empty()) {
+    const std::string path = Absolute(options.recordPath, *start);
+    file.reset(std::fopen(path.c_str(), "w"));
+    if (!file) {
+      err << "morvant-headless: cannot write the recording " << path << '\n';
+      return 2;
+    }
+    recording.emplace(host, file.get(), record::NewHeader(DosName(options.program), path));
+  }
+  Host& top = replay ? static_cast<Host&>(*replay)
+              : recording ? static_cast<Host&>(*recording)
+                          : static_cast<Host&>(host);
+  Platform platform(top);
   host.Attach(platform);
-  return RunProgram(program, platform, out, err, options.limitSeconds);
+  if (replay) replay->Attach(platform);
+  if (recording) recording->Attach(platform);
+  const int status = RunProgram(program, platform, out, err, options.limitSeconds,
+                                replay ? &*replay : nullptr);
+  if (recording) recording->Finish();
+  return status;
 }
 
 }  // namespace platform::headless

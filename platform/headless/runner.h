@@ -22,7 +22,15 @@ struct RunOptions {
   Date date;
   bool mouse = true;
   double limitSeconds = 86400;
+  std::string recordPath;  // --record: the run's recording is written here
+  std::string replayPath;  // --replay: the run answers from this recording
+  std::optional<uint64_t> at;  // --at: the idle point where the script takes over
+  bool anyBuild = false;       // --any-build: a recording of another build is played too
 };
+
+// The runner's name of the program a recording was made of ("game", "launcher",
+// "install"); nullopt and `error` set when the recording cannot be read.
+std::optional<std::string> RecordedProgram(const std::string& path, std::string& error);
 
 // The command line (without argv[0]); nullopt and `error` set when it is not understood.
 std::optional<RunOptions> ParseCommandLine(const std::vector<std::string>& args,

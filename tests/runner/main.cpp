@@ -25,13 +25,22 @@ Program ProgramNamed(const std::string& name) {
 int main(int argc, char** argv) {
   std::string error;
   const std::vector<std::string> args(argv + 1, argv + argc);
-  const auto options = platform::headless::ParseCommandLine(args, error);
+  auto options = platform::headless::ParseCommandLine(args, error);
   if (!options) {
     std::cerr << "morvant-headless: " << error << "\n"
               << "usage: morvant-headless [--program game|launcher|install] [--dir DIR]"
                  " [--script FILE] [--clock HH:MM:SS] [--date YYYY-MM-DD] [--no-mouse]"
-                 " [--limit SECONDS]\n";
+                 " [--limit SECONDS]\n"
+                 "       [--record FILE | --replay FILE [--at IDLE-POINT] [--any-build]]\n";
     return 2;
+  }
+  if (!options->replayPath.empty()) {
+    const auto recorded = platform::headless::RecordedProgram(options->replayPath, error);
+    if (!recorded) {
+      std::cerr << "morvant-headless: " << error << "\n";
+      return 2;
+    }
+    options->program = *recorded;
   }
   const Program program = ProgramNamed(options->program);
   if (!program) {

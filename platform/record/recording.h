@@ -1,0 +1,104 @@
+// A recording: everything a Host answered during one run, in the order it was asked,
+// with where in the run it was asked. A run is a pure function of these answers, so the
+// recording replays to the same screen.
+//
+// The text form, one item a line:
+//   MORVANT-RECORDING 1                 format and version
+//   program MORVANT.OVL                 the program that was started
+//   build <id>                          the build that recorded it
+//   start <seconds> <YYYY-MM-DD>        time of day and date at the start
+//   pointer 0|1                         whether there was a pointing device
+//   file <NAME> <checksum>              every data file in the directory at the start
+//   <n>.<c> <kind> <args...>            an answer: n idle points after the previous
+//                                       answer's, the c-th host call since that idle point
+//   end <idle points> <screen> <state>  written when the program ends
+#pragma once
+#include <cstdint>
+#include <istream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/host.h"
+#include "platform/timer.h"
+
+namespace platform::record {
+
+constexpr int kFormatVersion = 1;
+constexpr const char* kMagic = "MORVANT-RECORDING";
+
+// Where in a run a host call was made: the number of idle points (calls of Host::Idle)
+// before it, and its place among the host calls since the last of them (that Idle is 0).
+struct Position {
+  uint64_t idle = 0;
+  uint64_t call = 0;
+  bool operator==(const Position&) const = default;
+};
+
+struct Entry {
+  enum class Kind : char {
+    Key = 'k',         // a, b: character and scan code; flag: auto-repeat
+    Move = 'm',        // a, b: pointer position
+    Buttons = 'b',     // a: button bits
+    Quit = 'q',        // the window was closed
+    Screen = 'o',      // a: OpenScreen's answer
+    SoundWait = 'w',   // a: WaitPcm's answer, b: microseconds it took
+    TimeJump = 'j',    // b: microseconds the clock jumped (the host fell far behind)
+    ChildStart = 's',  // text: the child's name
+    ChildEnd = 'e',    // text: name, a: started, b: code
+    Check = 'x',       // screen, state: checksums at this idle point
+  };
+  Position at;
+  Kind kind = Kind::Key;
+  int64_t a = 0, b = 0;
+  bool flag = false;
+  std::string text;
+  uint32_t screen = 0, state = 0;
+
+  // The event a Key/Move/Buttons/Quit entry stands for, and back.
+  HostEvent Event() const;
+  static Entry FromEvent(const HostEvent& event);
+  // "a key read giving 0 72", for messages.
+  std::string Describe() const;
+};
+
+struct DataFile {
+  std::string name;
+  uint32_t checksum = 0;
+  bool operator==(const DataFile&) const = default;
+};
+
+struct Header {
+  std::string program;
+  std::string build;
+  double startTimeOfDay = 0;
+  Date startDate;
+  bool pointer = true;
+  std::vector<DataFile> files;
+};
+
+struct Ending {
+  uint64_t idlePoints = 0;
+  uint32_t screen = 0, state = 0;
+};
+
+struct Recording {
+  Header header;
+  std::vector<Entry> entries;  // positions absolute
+  std::optional<Ending> ending;  // absent when the run never ended (a crash, a kill)
+};
+
+struct RecordingError {
+  std::string message;
+};
+
+std::string HeaderText(const Header& header);
+// One entry as its line (with the newline), placed relative to `previous`.
+std::string EntryLine(const Entry& entry, const Position& previous);
+std::string EndingLine(const Ending& ending);
+
+// Reads a whole recording; a RecordingError names the line that is not understood. A
+// last line cut short (the recording program died while writing it) is dropped.
+Recording ParseRecording(std::istream& in);
+
+}  // namespace platform::record

@@ -1,0 +1,51 @@
+// Starting a recording or a replay, the same way on every backend: the heading of a new
+// recording, and whether a recording may be replayed here.
+#pragma once
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "platform/host.h"
+#include "platform/record/recording.h"
+
+namespace platform {
+class Platform;
+}
+
+namespace platform::record {
+
+// The heading of a recording of `program` (its DOS name) made in the current directory
+// into `path`; the time, date and pointing device are the recording host's to fill in.
+Header NewHeader(const std::string& program, const std::string& path);
+
+// Reads the recording at `path`; RecordingError (naming the file) when it cannot.
+Recording LoadRecording(const std::string& path);
+
+// Why the recording cannot be replayed by `program` in the current directory (another
+// program, another build unless `anyBuild`, other data files), as a sentence; empty when
+// it can. Saved assignments that differ do not refuse it; they are noted on `notes`.
+std::string Refusal(const Header& header, const std::string& program, const std::string& path,
+                    bool anyBuild, std::ostream& notes);
+
+// What a desktop program is asked to do with recordings: the only options its command
+// line takes (--record FILE, --replay FILE, --speed X), or MORVANT_RECORD=FILE in the
+// environment when the command line names neither.
+struct SessionOptions {
+  std::string record;
+  std::string replay;
+  double speed = 1;
+};
+std::optional<SessionOptions> ParseSessionOptions(int argc, char** argv, std::string& error);
+constexpr const char* kSessionUsage = "[--record FILE | --replay FILE [--speed X]]";
+
+// A program's DOS name from the name it was started by ("./morvant.ovl": "MORVANT.OVL").
+std::string ProgramName(const char* argv0);
+
+// Runs `run` on a Platform over `host`, recording or replaying as `options` say. Returns
+// what `run` returns; 2 when the recording cannot be written or is refused, 3 when the
+// replay parts from the recording (each with the reason on `err`).
+int RunSession(Host& host, const std::string& program, const SessionOptions& options,
+               const std::function<int(Platform&)>& run, std::ostream& err);
+
+}  // namespace platform::record

@@ -1,0 +1,20 @@
+#include "platform/record/tape.h"
+
+#include "platform/platform.h"
+#include "platform/record/fingerprint.h"
+
+namespace platform::record {
+
+uint32_t Snapshot::Screen() {
+  if (!screenKnown_ && pixels_ != nullptr) {
+    screen_ = Checksum(pixels_, sizeof(uint32_t) * kScreenWidth * kScreenHeight);
+    screenKnown_ = true;
+  }
+  return screen_;
+}
+
+uint32_t Snapshot::State() const {
+  return platform_ ? Checksum(platform_->ReportState()) : 0;
+}
+
+}  // namespace platform::record
