@@ -1,17 +1,24 @@
 #!/usr/bin/env bash
-# Plays one scenario script through the headless runner in a scratch copy of the game
-# directory and compares what the runner prints with the script's .expected file.
-# Beside NAME.script: NAME.expected (required), NAME.ini (optional MORVANT.INI), and a
-# first line "# args: ..." for extra runner arguments.
+# Plays one scenario through the headless runner in a scratch copy of the game
+# directory and compares what the runner prints with the scenario's .expected file.
+# A scenario is NAME.script (statements; a first line "# args: ..." gives extra runner
+# arguments) or NAME.replay (a recording, replayed whatever build made it: a change of
+# behaviour shows as a parting from it). Beside it: NAME.expected (required) and
+# NAME.ini (optional MORVANT.INI).
 set -euo pipefail
 runner=$1 dist=$2 script=$3
-base=${script%.script}
+base=${script%.*}
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 cp -r "$dist"/. "$dir"/
 [ -f "$base.ini" ] && cp "$base.ini" "$dir/MORVANT.INI"
-read -r -a args <<<"$(sed -n '1s/^# args: //p' "$script")"
-actual=$("$runner" --dir "$dir" --script "$script" "${args[@]}" 2>&1) || true
+if [ "${script##*.}" = replay ]; then
+  args=(--replay "$script" --any-build)
+else
+  read -r -a args <<<"$(sed -n '1s/^# args: //p' "$script")"
+  args=(--script "$script" "${args[@]}")
+fi
+actual=$("$runner" --dir "$dir" "${args[@]}" 2>&1) || true
 if ! diff -u "$base.expected" <(printf '%s\n' "$actual"); then
   echo "scenario $(basename "$base") differs from its expected output" >&2
   exit 1

@@ -9,9 +9,7 @@
 #include <iterator>
 #include <map>
 
-#ifndef MORVANT_BUILD_ID
-#define MORVANT_BUILD_ID "unknown"
-#endif
+#include "build_id.h"  // MORVANT_BUILD_ID, written by the build
 
 namespace platform::record {
 namespace {
