@@ -7,12 +7,10 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <memory>
 #include <sstream>
 
 #include "platform/headless/headless_host.h"
 #include "platform/platform.h"
-#include "platform/record/recording_host.h"
 #include "platform/record/replay_host.h"
 #include "platform/record/session.h"
 
@@ -71,7 +69,7 @@ int RunProgram(const Program& program, Platform& platform, std::ostream& out, st
                double limit, const record::ReplayHost* replay) {
   auto replayed = [&] {
     if (replay && replay->endMatched()) {
-      out << "= replay ends as recorded at idle point " << replay->idlePoint() << '\n';
+      out << "= replay ends as recorded at idle point " << *replay->endMatched() << '\n';
     }
   };
   int status = 0;
@@ -228,50 +226,21 @@ int RunHeadless(const RunOptions& options, const Program& program, const uint8_t
     return 2;
   }
   BackTo back{*start};
-  const bool scripted = !config.script.empty();
+  record::SessionOptions session;
+  session.record = Absolute(options.recordPath, *start);
+  session.replay = Absolute(options.replayPath, *start);
+  session.speed = 0;
+  session.anyBuild = options.anyBuild;
+  session.takeOverAt = options.at;
+  session.takeOverAtEnd = !config.script.empty();
   HeadlessHost host(std::move(config), out, err);
-  std::optional<record::ReplayHost> replay;
-  if (!options.replayPath.empty()) {
-    const std::string path = Absolute(options.replayPath, *start);
-    try {
-      record::Recording rec = record::LoadRecording(path);
-      const std::string refusal =
-          record::Refusal(rec.header, DosName(options.program), path, options.anyBuild, err);
-      if (!refusal.empty()) {
-        err << "morvant-headless: " << refusal << '\n';
-        return 2;
-      }
-      record::ReplayOptions replayOptions;
-      replayOptions.takeOverAt = options.at;
-      if (!options.at && scripted && rec.ending) replayOptions.takeOverAt = rec.ending->idlePoints;
-      replay.emplace(host, std::move(rec), replayOptions);
-    } catch (const record::RecordingError& e) {
-      err << "morvant-headless: " << e.message << '\n';
-      return 2;
-    }
-  }
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(nullptr, std::fclose);
-  std::optional<record::RecordingHost> recording;
-  if (!options.recordPath.empty()) {
-    const std::string path = Absolute(options.recordPath, *start);
-    file.reset(std::fopen(path.c_str(), "w"));
-    if (!file) {
-      err << "morvant-headless: cannot write the recording " << path << '\n';
-      return 2;
-    }
-    recording.emplace(host, file.get(), record::NewHeader(DosName(options.program), path));
-  }
-  Host& top = replay ? static_cast<Host&>(*replay)
-              : recording ? static_cast<Host&>(*recording)
-                          : static_cast<Host&>(host);
-  Platform platform(top);
-  host.Attach(platform);
-  if (replay) replay->Attach(platform);
-  if (recording) recording->Attach(platform);
-  const int status = RunProgram(program, platform, out, err, options.limitSeconds,
-                                replay ? &*replay : nullptr);
-  if (recording) recording->Finish();
-  return status;
+  return record::RunSession(
+      host, DosName(options.program), session,
+      [&](Platform& platform, const record::ReplayHost* replay) {
+        host.Attach(platform);
+        return RunProgram(program, platform, out, err, options.limitSeconds, replay);
+      },
+      err, "morvant-headless: ");
 }
 
 }  // namespace platform::headless

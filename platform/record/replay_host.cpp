@@ -109,9 +109,12 @@ void ReplayHost::Idle(double seconds) {
     if (rec_.ending && cursor_.at.idle == rec_.ending->idlePoints) {
       Verify("screen", rec_.ending->screen, snapshot_.Screen(), "the recording's last");
       Verify("state", rec_.ending->state, snapshot_.State(), "the recording's last");
-      endMatched_ = true;
+      endMatched_ = cursor_.at.idle;
     }
-    const bool ranOut = !rec_.ending && next_ >= rec_.entries.size();
+    // Past the last entry of a run that never ended, or past the end of one the runner
+    // stopped while it still ran, the recording holds nothing more.
+    const bool ranOut = next_ >= rec_.entries.size() &&
+                        (!rec_.ending || cursor_.at.idle > rec_.ending->idlePoints);
     if (ranOut || (options_.takeOverAt && cursor_.at.idle >= *options_.takeOverAt)) TakeOver();
   }
   if (!Replaying()) return inner_.Idle(seconds);

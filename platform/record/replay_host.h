@@ -34,9 +34,9 @@ class ReplayHost final : public Host {
   void Attach(const Platform& platform) { snapshot_.Attach(platform); }
 
   bool takenOver() const { return takenOver_; }
-  // The screen and state at the recording's last idle point were found as recorded.
-  bool endMatched() const { return endMatched_; }
-  uint64_t idlePoint() const { return cursor_.at.idle; }
+  // The recording's last idle point, once the screen and state there were found as
+  // recorded.
+  std::optional<uint64_t> endMatched() const { return endMatched_; }
 
   double Now() override;
   double StartTimeOfDay() override;
@@ -76,7 +76,7 @@ class ReplayHost final : public Host {
   double now_ = 0;
   double innerBase_ = 0;  // the wrapped host's time when recorded time was 0 (or took over)
   bool takenOver_ = false;
-  bool endMatched_ = false;
+  std::optional<uint64_t> endMatched_;
   std::deque<HostEvent> playerEvents_;  // from the wrapped host, for after the take-over
   Snapshot snapshot_;
 };

@@ -95,22 +95,23 @@ std::string ProgramName(const char* argv0) {
 }
 
 int RunSession(Host& host, const std::string& program, const SessionOptions& options,
-               const std::function<int(Platform&)>& run, std::ostream& err) {
-  const std::string who = program + ": ";
+               const SessionRun& run, std::ostream& err, const std::string& who) {
   std::optional<ReplayHost> replay;
   if (!options.replay.empty()) {
     try {
       Recording rec = LoadRecording(options.replay);
-      const std::string refusal = Refusal(rec.header, program, options.replay, false, err);
+      const std::string refusal =
+          Refusal(rec.header, program, options.replay, options.anyBuild, err);
       if (!refusal.empty()) {
         err << who << refusal << '\n';
         return 2;
       }
       ReplayOptions replayOptions;
       replayOptions.speed = options.speed;
-      // The player takes over where the recorded player last waited for input, so that
-      // whatever ended the recorded run (a quit, a closed window) is theirs to do.
-      if (rec.ending) replayOptions.takeOverAt = rec.ending->idlePoints;
+      replayOptions.takeOverAt = options.takeOverAt;
+      if (!options.takeOverAt && options.takeOverAtEnd && rec.ending) {
+        replayOptions.takeOverAt = rec.ending->idlePoints;
+      }
       replay.emplace(host, std::move(rec), replayOptions);
     } catch (const RecordingError& e) {
       err << who << e.message << '\n';
@@ -134,7 +135,7 @@ int RunSession(Host& host, const std::string& program, const SessionOptions& opt
   if (replay) replay->Attach(platform);
   if (recording) recording->Attach(platform);
   try {
-    const int code = run(platform);
+    const int code = run(platform, replay ? &*replay : nullptr);
     if (recording) recording->Finish();
     return code;
   } catch (const Diverged& d) {

@@ -34,7 +34,13 @@ std::string Refusal(const Header& header, const std::string& program, const std:
 struct SessionOptions {
   std::string record;
   std::string replay;
-  double speed = 1;
+  double speed = 1;        // the replay's pace (0: none)
+  bool anyBuild = false;   // a recording of another build is replayed too
+  // Where the wrapped host takes over a replay: at this idle point; else, with
+  // `takeOverAtEnd`, at the recording's last one (whatever ended the recorded run, a
+  // quit or a closed window, is then the player's to do); else the recording plays out.
+  std::optional<uint64_t> takeOverAt;
+  bool takeOverAtEnd = true;
 };
 std::optional<SessionOptions> ParseSessionOptions(int argc, char** argv, std::string& error);
 constexpr const char* kSessionUsage = "[--record FILE | --replay FILE [--speed X]]";
@@ -42,10 +48,13 @@ constexpr const char* kSessionUsage = "[--record FILE | --replay FILE [--speed X
 // A program's DOS name from the name it was started by ("./morvant.ovl": "MORVANT.OVL").
 std::string ProgramName(const char* argv0);
 
-// Runs `run` on a Platform over `host`, recording or replaying as `options` say. Returns
-// what `run` returns; 2 when the recording cannot be written or is refused, 3 when the
-// replay parts from the recording (each with the reason on `err`).
+class ReplayHost;
+// Runs `run` on a Platform over `host`, recording or replaying as `options` say (`run`
+// gets the replaying host, or null). Returns what `run` returns; 2 when the recording
+// cannot be written or is refused, 3 when the replay parts from the recording and `run`
+// lets it pass; the reason goes to `err` after `who`.
+using SessionRun = std::function<int(Platform&, const ReplayHost*)>;
 int RunSession(Host& host, const std::string& program, const SessionOptions& options,
-               const std::function<int(Platform&)>& run, std::ostream& err);
+               const SessionRun& run, std::ostream& err, const std::string& who);
 
 }  // namespace platform::record

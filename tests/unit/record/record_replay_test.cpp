@@ -153,6 +153,14 @@ TEST_F(RecordReplay, ARecordingCutShortReplaysToWhereItStops) {
   EXPECT_NE(out.str().find("= echo taken over\n= exit 2\n"), std::string::npos) << out.str();
 }
 
+TEST_F(RecordReplay, ARunTheRunnerStoppedReplaysToItsStopAndNoFurther) {
+  ASSERT_EQ(Record("key A\nwait 0.2\n", Counter()), 0);
+  EXPECT_EQ(out.str(), "= running\n");
+  ASSERT_EQ(Replay(Counter()), 0);
+  EXPECT_NE(out.str().find("= replay ends as recorded at idle point"), std::string::npos);
+  EXPECT_NE(out.str().find("= running\n"), std::string::npos) << out.str();
+}
+
 TEST_F(RecordReplay, ARecordingOfAnotherProgramOrOtherDataIsRefused) {
   ASSERT_EQ(Record(kThreeKeys, Counter()), 0);
   RunOptions o = options;
