@@ -21,5 +21,9 @@ fi
 actual=$("$runner" --dir "$dir" "${args[@]}" 2>&1) || true
 if ! diff -u "$base.expected" <(printf '%s\n' "$actual"); then
   echo "scenario $(basename "$base") differs from its expected output" >&2
+  if [ "${script##*.}" = replay ]; then
+    echo "(a recording refused for other data files is made again by" \
+      "tests/replay/live_replay.sh, see tests/scenarios/README.md)" >&2
+  fi
   exit 1
 fi

@@ -50,19 +50,21 @@ std::string Refusal(const Header& header, const std::string& program, const std:
   return {};
 }
 
-std::optional<SessionOptions> ParseSessionOptions(int argc, char** argv, std::string& error) {
+std::optional<SessionOptions> TakeSessionOptions(std::vector<std::string>& args,
+                                                 std::string& error) {
   SessionOptions o;
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
+  std::vector<std::string> rest;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
     if (a != "--record" && a != "--replay" && a != "--speed") {
-      error = "unknown option " + a;
-      return std::nullopt;
+      rest.push_back(a);
+      continue;
     }
-    if (i + 1 >= argc) {
+    if (i + 1 >= args.size()) {
       error = a + " needs a value";
       return std::nullopt;
     }
-    const std::string v = argv[++i];
+    const std::string& v = args[++i];
     if (a == "--record") o.record = v;
     if (a == "--replay") o.replay = v;
     if (a == "--speed") {
@@ -74,6 +76,7 @@ std::optional<SessionOptions> ParseSessionOptions(int argc, char** argv, std::st
       }
     }
   }
+  args = std::move(rest);
   if (!o.record.empty() && !o.replay.empty()) {
     error = "--record and --replay go one at a time";
     return std::nullopt;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "platform/host.h"
 #include "platform/record/recording.h"
@@ -42,7 +43,11 @@ struct SessionOptions {
   std::optional<uint64_t> takeOverAt;
   bool takeOverAtEnd = true;
 };
-std::optional<SessionOptions> ParseSessionOptions(int argc, char** argv, std::string& error);
+// Takes the recording options out of `args` (the command line without the program's
+// name), leaving whatever else there is to the caller; nullopt and `error` set when one
+// of them is wrong.
+std::optional<SessionOptions> TakeSessionOptions(std::vector<std::string>& args,
+                                                 std::string& error);
 constexpr const char* kSessionUsage = "[--record FILE | --replay FILE [--speed X]]";
 
 // A program's DOS name from the name it was started by ("./morvant.ovl": "MORVANT.OVL").

@@ -1,11 +1,14 @@
 #include "platform/sdl/sdl_main.h"
 
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
+#include <iostream>
 #include <string>
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/record/session.h"
 #include "platform/sdl/sdl_host.h"
 
 namespace platform::sdl {
@@ -34,11 +37,7 @@ void TakeScalingPassedOn(DesktopOptions& options) {
   if (auto s = passed ? ScalingNamed(passed) : std::nullopt) options.scaling = *s;
 }
 
-}  // namespace
-
-int RunOnDesktop(std::function<int(platform::Platform&)> program, const DesktopOptions& options) {
-  SdlHost host(options);
-  Platform platform(host);
+int RunMapped(const std::function<int(platform::Platform&)>& program, Platform& platform) {
   try {
     return program(platform);
   } catch (const ProgramExit& exit) {
@@ -48,18 +47,50 @@ int RunOnDesktop(std::function<int(platform::Platform&)> program, const DesktopO
   }
 }
 
+}  // namespace
+
+int RunOnDesktop(std::function<int(platform::Platform&)> program, const DesktopOptions& options) {
+  SdlHost host(options);
+  Platform platform(host);
+  return RunMapped(program, platform);
+}
+
+namespace {
+
+// The run, recorded or replayed when the command line asks for it.
+int RunSession(const std::function<int(platform::Platform&)>& program,
+               const DesktopOptions& options, const record::SessionOptions& session,
+               const std::string& name) {
+  SdlHost host(options);
+  return record::RunSession(
+      host, name, session,
+      [&](Platform& p, const record::ReplayHost*) { return RunMapped(program, p); }, std::cerr,
+      name + ": ");
+}
+
+}  // namespace
+
 int DesktopMain(int argc, char** argv, std::function<int(platform::Platform&)> program) {
   DesktopOptions options = OptionsOfGameDirectory();
   TakeScalingPassedOn(options);
   std::string problem;
-  if (!ReadCommandLine(argc, argv, options, problem)) {
+  // The programs take no options of their own: these are the desktop's, and those for
+  // recording a game and replaying it.
+  std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
+  const auto session = record::TakeSessionOptions(args, problem);
+  std::vector<const char*> rest = {argc > 0 ? argv[0] : "MORVANT"};
+  for (const std::string& a : args) rest.push_back(a.c_str());
+  if (!session || !ReadCommandLine(static_cast<int>(rest.size()), rest.data(), options, problem)) {
     const char* name = argc > 0 ? argv[0] : "MORVANT";
-    std::fprintf(stderr, "%s: %s\nusage: %s [--scale=sharp|integer|nearest]\n", name,
-                 problem.c_str(), name);
+    std::fprintf(stderr, "%s: %s\nusage: %s [--scale=sharp|integer|nearest] %s\n", name,
+                 problem.c_str(), name, record::kSessionUsage);
     return 2;
   }
-  if (argc > 1) PassScalingOn(options);
-  return RunOnDesktop(std::move(program), options);
+  if (rest.size() > 1) PassScalingOn(options);
+  if (session->record.empty() && session->replay.empty()) {
+    return RunOnDesktop(std::move(program), options);
+  }
+  return RunSession(program, options, *session, record::ProgramName(rest[0]));
 }
 
 }  // namespace platform::sdl
