@@ -58,10 +58,12 @@ fuzz_one() {
   start=$SECONDS
   while ((left > 0)); do
     status=0
-    /usr/bin/time -a -o "$log.cpu" -f "%U %S" \
-      "$bin" -max_total_time="$left" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-      -artifact_prefix="$artifacts/long-$name-" "${dict[@]}" \
-      "$corpus" "$build/fuzz-seeds/$name" >>"$log" 2>&1 || status=$?
+    {
+      TIMEFORMAT='%U %S'
+      time "$bin" -max_total_time="$left" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+        -artifact_prefix="$artifacts/long-$name-" "${dict[@]}" \
+        "$corpus" "$build/fuzz-seeds/$name" >>"$log" 2>&1 || status=$?
+    } 2>>"$log.cpu"
     runs=$(awk '/stat::number_of_executed_units/ { n += $2 } END { print n + 0 }' "$log")
     read -r cov ft < <(awk '/ (cov|ft): / {
         for (i = 1; i < NF; i++) { if ($i == "cov:") c = $(i + 1); if ($i == "ft:") f = $(i + 1) }
