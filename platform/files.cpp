@@ -1,17 +1,26 @@
 #include "platform/files.h"
 
 #include <dirent.h>
+#include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cstdio>
+#include <fstream>
+#include <random>
 
 namespace platform {
 
 namespace {
+
+constexpr size_t kPieceBytes = 65536;
+constexpr size_t kTempTargetChars = 200;  // so that the new file's name stays a legal one
+constexpr size_t kTempRandomChars = 10;
+constexpr int kTempAttempts = 100;
 
 char Lower(char c) {
   return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -64,6 +73,80 @@ bool WriteAll(int fd, const std::vector<uint8_t>& data, int failAfter) {
   return done == data.size();
 }
 
+// The new file is written under a name of this form beside the one it replaces.
+std::string TempPrefix(const std::string& target) {
+  return "." + target.substr(0, kTempTargetChars) + ".";
+}
+
+bool IsTempOf(const std::string& entry, const std::string& prefix) {
+  constexpr std::string_view kSuffix = ".tmp";
+  return entry.size() == prefix.size() + kTempRandomChars + kSuffix.size() &&
+         entry.compare(0, prefix.size(), prefix) == 0 &&
+         entry.compare(entry.size() - kSuffix.size(), kSuffix.size(), kSuffix) == 0;
+}
+
+// A save that was cut short (the program killed) leaves its new file behind; the next
+// save of the same name takes it away, and with it the fixed name earlier builds used.
+// Removing a name never touches what a link of that name points to.
+void RemoveLeftovers(const std::string& target) {
+  const std::string prefix = TempPrefix(target);
+  const std::string oldFixedName = "." + target + ".tmp";
+  DIR* dir = ::opendir(".");
+  if (dir == nullptr) return;
+  std::vector<std::string> leftovers;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name == oldFixedName || IsTempOf(name, prefix)) leftovers.push_back(name);
+  }
+  ::closedir(dir);
+  for (const std::string& name : leftovers) {
+    struct stat st;
+    if (::lstat(name.c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))) {
+      ::unlink(name.c_str());
+    }
+  }
+}
+
+// Created new and exclusive under a name nobody can guess: whatever already has the name,
+// a planted link included, is never opened. Only the owner may read it until it is whole.
+int CreateBeside(const std::string& target, std::string& temp) {
+  static constexpr std::string_view kLetters =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  std::random_device random;
+  for (int attempt = 0; attempt < kTempAttempts; ++attempt) {
+    temp = TempPrefix(target);
+    for (size_t i = 0; i < kTempRandomChars; ++i) temp += kLetters[random() % kLetters.size()];
+    temp += ".tmp";
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+// The user's file-creation mask, as the system keeps it for this process. It is read, not
+// set and put back (umask), so nothing else ever sees a mask of 0; a system that does not
+// tell (or one whose umask is a stand-in, as in a browser) gets the common 022.
+mode_t CreationMask() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("Umask:", 0) != 0) continue;
+    const size_t at = line.find_first_not_of(" \t", 6);
+    if (at == std::string::npos) break;
+    mode_t mask = 0;
+    if (std::from_chars(line.data() + at, line.data() + line.size(), mask, 8).ec == std::errc()) {
+      return mask & 0777;
+    }
+  }
+  return 022;
+}
+
+// What a file the program makes is readable by: everyone, less what the user's mask keeps
+// back, as a plain create would give.
+mode_t UsualMode() {
+  return static_cast<mode_t>(0644 & ~CreationMask());
+}
+
 }  // namespace
 
 bool Files::PlainName(std::string_view name) {
@@ -86,19 +169,38 @@ bool Files::Matches(std::string_view pattern, std::string_view name) {
   return Matches(pattern.substr(1), name.substr(1));
 }
 
-std::optional<std::vector<uint8_t>> Files::Read(std::string_view name) const {
+bool Files::ReadPieces(std::string_view name, const std::function<bool(Piece)>& take) const {
   const auto path = Resolve(name);
-  if (!path) return std::nullopt;
+  if (!path) return false;
   std::FILE* f = std::fopen(path->c_str(), "rb");
-  if (f == nullptr) return std::nullopt;
-  std::vector<uint8_t> data;
-  uint8_t buffer[65536];
+  if (f == nullptr) return false;
+  std::vector<uint8_t> buffer(kPieceBytes);
   size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-    data.insert(data.end(), buffer, buffer + n);
+  while ((n = std::fread(buffer.data(), 1, buffer.size(), f)) > 0) {
+    if (!take(Piece(buffer.data(), n))) break;
+  }
   const bool failed = std::ferror(f) != 0;
   std::fclose(f);
-  if (failed) return std::nullopt;
+  return !failed;
+}
+
+std::optional<std::vector<uint8_t>> Files::Read(std::string_view name) const {
+  std::vector<uint8_t> data;
+  const bool read = ReadPieces(name, [&data](Piece piece) {
+    data.insert(data.end(), piece.begin(), piece.end());
+    return true;
+  });
+  if (!read) return std::nullopt;
+  return data;
+}
+
+std::optional<std::vector<uint8_t>> Files::ReadStart(std::string_view name, size_t limit) const {
+  std::vector<uint8_t> data;
+  const bool read = ReadPieces(name, [&data, limit](Piece piece) {
+    data.insert(data.end(), piece.begin(), piece.begin() + std::min(piece.size(), limit - data.size()));
+    return data.size() < limit;
+  });
+  if (!read) return std::nullopt;
   return data;
 }
 
@@ -109,13 +211,16 @@ bool Files::Exists(std::string_view name) const {
 bool Files::Write(std::string_view name, const std::vector<uint8_t>& data) {
   if (!PlainName(name)) return false;
   const std::string target = Resolve(name).value_or(std::string(name));
-  const std::string temp = "." + target + ".tmp";
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  RemoveLeftovers(target);
+  std::string temp;
+  const int fd = CreateBeside(target, temp);
   if (fd < 0) return false;
-  const bool written = WriteAll(fd, data, failWriteAfter) && ::fsync(fd) == 0;
+  const bool written = WriteAll(fd, data, failWriteAfter) && ::fsync(fd) == 0 &&
+                       ::fchmod(fd, UsualMode()) == 0;
   const bool closed = ::close(fd) == 0;
+  // rename replaces a link of the target's name itself, never the file it points to.
   if (!written || !closed || std::rename(temp.c_str(), target.c_str()) != 0) {
-    std::remove(temp.c_str());
+    ::unlink(temp.c_str());
     return false;
   }
   return true;

@@ -1,7 +1,10 @@
 // DOS file services: files by name in the current directory, and wildcard search.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,10 +18,19 @@ class Files {
   // only: a name with '/' or '\\' in it, an empty one, "." or ".." is refused (nothing
   // read, false written, no match).
   std::optional<std::vector<uint8_t>> Read(std::string_view name) const;
+  // At most `limit` bytes from the start of the file, the rest never read.
+  std::optional<std::vector<uint8_t>> ReadStart(std::string_view name, size_t limit) const;
+  // The file a piece at a time, so that a file of any size costs one piece of memory:
+  // `take` gets each piece in order and returns false to read no further. False when the
+  // file cannot be opened or a read fails.
+  using Piece = std::span<const uint8_t>;
+  bool ReadPieces(std::string_view name, const std::function<bool(Piece)>& take) const;
   bool Exists(std::string_view name) const;
   // Writes the whole file or nothing: the old file stays intact until the new one is
   // complete on disk (written beside it, flushed, then renamed over it). An existing file
-  // matched case-insensitively is replaced under its own name.
+  // matched case-insensitively is replaced under its own name. The file beside it is made
+  // new under a name nobody can guess, never opened through a link, and readable by others
+  // only once it is whole; a name that is a link is replaced by a plain file.
   bool Write(std::string_view name, const std::vector<uint8_t>& data);
   // Regular files in the current directory matching a DOS wildcard (* and ?),
   // case-insensitively, in directory order. "*.*" matches every name.

@@ -14,6 +14,7 @@
 #include "game/operations/operations.h"
 #include "game/operations/train.h"
 #include "game/operations/view.h"
+#include "game/services/saved_assignments.h"
 #include "game/services/settings.h"
 #include "game/shell/clock_tick.h"
 #include "tests/unit/support/test_host.h"
@@ -162,6 +163,22 @@ void BM_NewAssignment(benchmark::State& state) {
       benchmark::Counter(game.tg.host.presentCount - presents, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_NewAssignment)->Unit(benchmark::kMillisecond);
+
+// SAVE from the menu for a crew with no earlier save: the whole file written beside its
+// place, synced and renamed. The file is taken away again outside the timing.
+void BM_SaveAssignment(benchmark::State& state) {
+  OperatingGame game;
+  if (!game.error.empty()) return state.SkipWithError(game.error.c_str());
+  Game& g = game.g();
+  for (auto _ : state) {
+    SaveAssignment(g);
+    state.PauseTiming();
+    fs::remove("ABC.SAV");
+    state.ResumeTiming();
+  }
+  if (g.s.exitCode != 0) state.SkipWithError("the save failed");
+}
+BENCHMARK(BM_SaveAssignment)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace morvant

@@ -108,7 +108,7 @@ TEST_F(SaveFaults, ASaveKilledAtAnyStepLeavesTheOldOrTheNewFile) {
     GTEST_SKIP() << "this system does not allow tracing";
   EXPECT_GE(steps, 5);                   // at least open, write, sync, close, rename
   EXPECT_EQ(Files().Read(kName), kNew);  // the save that ran through
-  // A save that was cut short leaves its temporary file, which the next save takes over.
+  // A save that was cut short leaves its new file behind, which the next save takes away.
   ASSERT_TRUE(Files().Write(kName, kOld));
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator{}), 1);
 }

@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -70,6 +71,44 @@ TEST_F(FilesTest, WriteReplacesWholeAndKeepsTheOldFileWhenItFails) {
   EXPECT_EQ(files.Read("CREW.SAV"), Bytes("third"));
   // Nothing is left behind: the one file, and the directory.
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator{}), 2);
+}
+
+// A link planted where a save writes, or the save's own name being a link, must never
+// send the save's bytes anywhere but a plain file of that name in this directory.
+TEST_F(FilesTest, WriteNeverWritesThroughALink) {
+  const fs::path outside = dir / "SUB" / "VICTIM";
+  struct Case {
+    const char* plant;  // the name the link is planted under
+    const char* why;
+  };
+  const Case cases[] = {{".CREW.SAV.tmp", "the fixed name earlier builds wrote beside the save"},
+                        {"CREW.SAV", "the save itself"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    std::ofstream(outside, std::ios::binary) << "precious";
+    fs::create_symlink(outside, c.plant);
+    ASSERT_TRUE(files.Write("CREW.SAV", Bytes("saved game")));
+    std::ifstream in(outside, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "precious");
+    EXPECT_FALSE(fs::is_symlink("CREW.SAV"));
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status("CREW.SAV")));
+    EXPECT_EQ(files.Read("CREW.SAV"), Bytes("saved game"));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(".CREW.SAV.tmp"))) << "a planted link is left";
+    fs::remove("CREW.SAV");
+  }
+}
+
+// The file is made with room for its owner only and gets the usual mode once whole.
+TEST_F(FilesTest, WriteGivesTheUsualModeUnderTheUsersMask) {
+  for (const mode_t mask : {mode_t{022}, mode_t{077}}) {
+    const mode_t old = ::umask(mask);
+    ASSERT_TRUE(files.Write("CREW.SAV", Bytes("x")));
+    ::umask(old);
+    struct stat st;
+    ASSERT_EQ(::stat("CREW.SAV", &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644 & ~mask) << std::oct << mask;
+    fs::remove("CREW.SAV");
+  }
 }
 
 TEST_F(FilesTest, FindMatchesDosWildcardsCaseInsensitively) {
