@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "game/exit_codes.h"
-#include "launcher/file_start.h"
 #include "launcher/texts.h"
 #include "launcher/title.h"
 #include "platform/platform.h"
@@ -49,7 +48,7 @@ bool PlayerContinues(platform::Platform& p) {
 
 // The first ten bytes of the settings file, blank-filled; nothing when it cannot be read.
 std::optional<std::string> SettingsMarker(platform::Platform& p) {
-  const auto start = ReadFileStart(p.files, kSettingsFile, kNotSetUp.size());
+  const auto start = p.files.ReadStart(kSettingsFile, kNotSetUp.size());
   if (!start) return std::nullopt;
   std::string marker(kNotSetUp.size(), ' ');
   std::copy(start->begin(), start->end(), marker.begin());

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <memory>
 
-#include "launcher/file_start.h"
 #include "platform/platform.h"
 
 namespace morvant {
@@ -108,7 +107,7 @@ bool ShowTitle(platform::Platform& p) {
   FillScreen(p.video, kBackground);
   p.Present();
 
-  const auto file = ReadFileStart(p.files, "MORVANT.HDR", kTitleFileLimit);
+  const auto file = p.files.ReadStart("MORVANT.HDR", kTitleFileLimit);
   if (!file) return false;
   auto planes = std::make_unique<TitlePlanes>();
   DecodeTitle(*file, *planes);

@@ -5,6 +5,8 @@
 #include <cctype>
 #include <charconv>
 
+#include "platform/settings_file.h"
+
 namespace morvant::setup {
 namespace {
 
@@ -83,9 +85,28 @@ bool LetterFound(std::string_view text, char letter) {
   return at != std::string_view::npos && at < kCardLetterReach && (at == 0 || text[at - 1] == ' ');
 }
 
-std::string_view Trimmed(std::string_view s) {
-  while (!s.empty() && (s.back() == '\r' || s.back() == '\n')) s.remove_suffix(1);
-  return s;
+// The keys setup writes and so takes from an old file; IPATH= is always written anew.
+constexpr std::array<std::string_view, 10> kTakenKeys = {
+    "SDEVICE=", "SDRVPATH=", "SBPARMS=", "SPEED=", "PDEVICE=",
+    "MAXCARS=", "MSGACK=",   "SCRNSCRL=", "CLOCK=", "CREW="};
+
+bool Taken(std::string_view key) {
+  return std::find(kTakenKeys.begin(), kTakenKeys.end(), key) != kTakenKeys.end();
+}
+
+platform::SettingLineSplitter::Visit Collect(FileSettings& file) {
+  return [&file](const platform::SettingLine& line) {
+    if (!line.hasEquals || !Taken(line.key)) return true;
+    if (line.whole) {
+      file.values[std::string(line.key)] = std::string(line.value);
+    } else {
+      if (const auto it = file.values.find(line.key); it != file.values.end()) {
+        file.values.erase(it);
+      }
+      file.tooLong.emplace_back(line.key);
+    }
+    return true;
+  };
 }
 
 }  // namespace
@@ -147,24 +168,31 @@ long SpeedDelay(long speed) {
   return speed * speed * speed / 9000;
 }
 
-std::optional<std::string> SettingValue(std::string_view fileText, std::string_view key) {
-  size_t start = 0;
-  while (start < fileText.size()) {
-    size_t end = fileText.find('\n', start);
-    if (end == std::string_view::npos) end = fileText.size();
-    const std::string_view line = Trimmed(fileText.substr(start, end - start));
-    if (line.substr(0, key.size()) == key) return std::string(line.substr(key.size()));
-    start = end + 1;
-  }
-  return std::nullopt;
+const std::string* FileSettings::Find(std::string_view key) const {
+  const auto it = values.find(key);
+  return it == values.end() ? nullptr : &it->second;
 }
 
-void TakeSettings(std::string_view fileText, RunOptions& options) {
+FileSettings ReadFileSettings(const platform::Files& files, std::string_view name) {
+  FileSettings file;
+  platform::ReadSettingLines(files, name, Collect(file));
+  return file;
+}
+
+FileSettings FileSettingsOf(std::string_view text) {
+  FileSettings file;
+  platform::ReadSettingLines(text, Collect(file));
+  return file;
+}
+
+std::vector<std::string> TakeSettings(const FileSettings& file, RunOptions& options) {
   struct Item {
     std::string_view key;
     std::string RunOptions::*field;
     std::optional<std::string> (*check)(std::string_view);
   };
+  // Card parameters are checked for any device, so that they are kept for a later change
+  // back to the card.
   static constexpr Item kItems[] = {
       {"PDEVICE=", &RunOptions::pointingDevice, CheckPointingDevice},
       {"MAXCARS=", &RunOptions::maxCars, CheckMaxCars},
@@ -173,16 +201,18 @@ void TakeSettings(std::string_view fileText, RunOptions& options) {
       {"CLOCK=", &RunOptions::clock, CheckClock},
       {"SPEED=", &RunOptions::speed, CheckSpeed},
       {"CREW=", &RunOptions::crew, CheckCrew},
+      {"SBPARMS=", &RunOptions::cardParameters,
+       [](std::string_view v) { return CheckCardParameters(v, '4'); }},
   };
+  std::vector<std::string> keptAsTheyStand;
   for (const Item& item : kItems) {
-    const auto value = SettingValue(fileText, item.key);
-    if (!value) continue;
-    if (auto checked = item.check(*value)) options.*item.field = *checked;
+    const std::string* value = file.Find(item.key);
+    if (value == nullptr) continue;
+    const auto checked = item.check(*value);
+    options.*item.field = checked.value_or(*value);
+    if (!checked) keptAsTheyStand.push_back(std::string(item.key) + *value);
   }
-  // Card parameters are kept whatever the device, for a later change back to the card.
-  if (const auto value = SettingValue(fileText, "SBPARMS=")) {
-    if (auto checked = CheckCardParameters(*value, '4')) options.cardParameters = *checked;
-  }
+  return keptAsTheyStand;
 }
 
 namespace {

@@ -1,9 +1,16 @@
 // The run options that setup asks for and writes into MORVANT.INI, each held as the
 // exact text of its value, and the checks that keep every value one the game accepts.
 #pragma once
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+namespace platform {
+class Files;
+}
 
 namespace morvant::setup {
 
@@ -36,18 +43,29 @@ std::optional<std::string> CheckCardParameters(std::string_view answer, char dev
 // The delay the game derives from a SPEED value of 0 or more: INT(s * s * s / 9000).
 long SpeedDelay(long speed);
 
-// Takes from an existing settings file every value that passes its check; the rest keep
-// what `options` held. Sound device and driver are checked by the caller, who knows the
-// driver files.
-void TakeSettings(std::string_view fileText, RunOptions& options);
+// What an existing settings file holds for the keys setup writes (IPATH= aside), each
+// value as it stands. The file is read as the game reads it, by the shared reader of
+// platform/settings_file.h: any line end, a last line without one, a trailing ^Z; of a
+// key given twice the later line counts, as in the game. A line too long to keep is
+// left out and named in `tooLong`.
+struct FileSettings {
+  std::map<std::string, std::string, std::less<>> values;  // by key, "=" included
+  std::vector<std::string> tooLong;                          // keys, "=" included
+  const std::string* Find(std::string_view key) const;
+};
+FileSettings ReadFileSettings(const platform::Files& files, std::string_view name);
+FileSettings FileSettingsOf(std::string_view text);
+
+// Takes every value of the file into `options`: one that setup's check accepts in the
+// form setup writes it, any other exactly as it stands, never a default in its place.
+// Gives those kept as they stand, as "KEY=value" lines, for the player to be told. The
+// sound device and driver are settled by the caller, who knows the driver files.
+std::vector<std::string> TakeSettings(const FileSettings& file, RunOptions& options);
 
 // The settings file: the installation directory on the first line, then the sound keys
 // (the sound routine only looks for them in the file's first 255 bytes), then the game's
 // run options, every line ended by CR LF. A directory that would push the sound keys
 // out of reach, or that holds a line end or one of their keys, is written as ".".
 std::string FormatSettings(const RunOptions& options, const std::string& installDir);
-
-// The value of `key` (with its "=") on a line of `fileText`, if any line starts with it.
-std::optional<std::string> SettingValue(std::string_view fileText, std::string_view key);
 
 }  // namespace morvant::setup

@@ -16,16 +16,22 @@ namespace {
 
 constexpr char kSettingsFile[] = "MORVANT.INI";
 
-RunOptions CurrentOptions(const platform::Files& files) {
+// The values of the existing file; the player is told of each one setup keeps without
+// knowing it, so that nothing changes unseen.
+RunOptions CurrentOptions(const platform::Files& files, std::ostream& err) {
   RunOptions options;
-  const auto data = files.Read(kSettingsFile);
-  if (!data) return options;
-  const std::string text(data->begin(), data->end());
-  TakeSettings(text, options);
-  if (const auto device = SettingValue(text, "SDEVICE=")) {
-    if (const SoundDevice* d = DeviceForValue(*device)) options.soundDevice = d->value;
+  const FileSettings file = ReadFileSettings(files, kSettingsFile);
+  for (const std::string& line : TakeSettings(file, options)) {
+    err << "MORVANT.SUP: kept as it stands, a value setup does not know: " << line << "\n";
   }
-  if (const auto driver = SettingValue(text, "SDRVPATH=")) options.driverPath = *driver;
+  for (const std::string& key : file.tooLong) {
+    err << "MORVANT.SUP: the line of " << key << " is too long to keep; it is left out.\n";
+  }
+  if (const std::string* device = file.Find("SDEVICE=")) {
+    const SoundDevice* d = DeviceForValue(*device);
+    options.soundDevice = d ? std::string(d->value) : *device;
+  }
+  if (const std::string* driver = file.Find("SDRVPATH=")) options.driverPath = *driver;
   return options;
 }
 
@@ -39,7 +45,7 @@ std::string InstallDirectory() {
 
 int SetupMain(std::istream& in, std::ostream& out, std::ostream& err, bool interactive) {
   platform::Files files;
-  RunOptions options = CurrentOptions(files);
+  RunOptions options = CurrentOptions(files, err);
   if (!SettleSound(options)) {
     err << "MORVANT.SUP: no sound driver file (*.DRV) is installed; the game cannot start "
            "its sound.\n";

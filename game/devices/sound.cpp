@@ -114,7 +114,8 @@ int16_t ReadCardParameters(SoundState& st, std::string_view text, Card card) {
 // needs besides.
 int16_t ReadSoundSettings(Game& g, std::string& driverPath) {
   SoundState& st = g.dev.sound;
-  const auto file = g.p.files.Read(kSettingsFile);
+  // One byte more than the buffer holds tells a file too large for it, whatever its size.
+  const auto file = g.p.files.ReadStart(kSettingsFile, st.soundBuffer.size() + 1);
   if (!file || file->size() > st.soundBuffer.size()) return kSoundNoSettings;
   std::copy(file->begin(), file->end(), st.soundBuffer.begin());
   const std::string_view text(reinterpret_cast<const char*>(st.soundBuffer.data()), file->size());

@@ -1,5 +1,6 @@
 #include "game/services/crew_id.h"
 
+#include <algorithm>
 #include <string>
 
 #include "game/devices/pointer.h"
@@ -23,14 +24,18 @@ constexpr char kBackspace = 8, kEnter = 13;
 // Status panel place of the identification.
 constexpr int16_t kPanelColumn = 71, kPanelRow = 73, kPanelFg = 7, kPanelBg = 1;
 
-// The identification names the crew's saved-assignment file, so only digits, capitals
-// and "-" get into it: anything else typed, extended keys included, is a dash.
-char CrewIdChar(const std::string& key) {
-  if (key.size() != 1) return '-';
-  char c = key[0];
-  if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+constexpr size_t kCrewIdLength = kEndColumn - kFirstColumn;
+
+// What a typed character becomes in the identification.
+char CrewIdChar(char c) {
+  if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   const bool allowed = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z');
   return allowed ? c : '-';
+}
+
+// An extended key (two characters) types a dash too.
+char CrewIdChar(const std::string& key) {
+  return key.size() == 1 ? CrewIdChar(key[0]) : '-';
 }
 
 // The clock stays off for the whole entry; the message line switches it on again after
@@ -98,6 +103,12 @@ void ShowCrewId(Game& g) {
 }
 
 }  // namespace
+
+std::string HeldCrewId(std::string_view raw) {
+  std::string id;
+  for (char c : raw.substr(0, std::min(raw.size(), kCrewIdLength))) id += CrewIdChar(c);
+  return id;
+}
 
 void EnterCrewId(Game& g) {
   if (g.s.crewId.empty()) AskCrewId(g);

@@ -12,6 +12,7 @@
 #include "game/exit_codes.h"
 #include "game/game.h"
 #include "game/layout/layout_roles.h"
+#include "game/services/crew_id.h"
 #include "game/shell/message_line.h"
 #include "platform/keyboard.h"
 
@@ -19,22 +20,6 @@ namespace morvant {
 namespace {
 
 constexpr std::string_view kSaveExtension = ".SAV";
-constexpr int kCrewIdLength = 8;
-
-// ---------------------------------------------------------------------------------------
-// The crew identification names a file, so it is held to what the crew entry can type:
-// at most eight digits, capitals and dashes. A name from the settings file or from a
-// saved file's name may hold anything.
-
-std::string HeldCrewId(std::string_view raw) {
-  std::string id;
-  for (char c : raw.substr(0, std::min<size_t>(raw.size(), kCrewIdLength))) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    const bool allowed = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z');
-    id += allowed ? c : '-';
-  }
-  return id;
-}
 
 std::string SaveFileName(const SharedState& s) {
   return s.crewId + std::string(kSaveExtension);

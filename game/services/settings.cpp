@@ -5,12 +5,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
-#include <vector>
 
 #include "game/devices/sound.h"
 #include "game/exit_codes.h"
 #include "game/layout/layout_roles.h"
 #include "game/layout/progress_dot.h"
+#include "game/services/crew_id.h"
+#include "platform/settings_file.h"
 
 namespace morvant {
 
@@ -59,28 +60,6 @@ std::string NumericPrefix(std::string_view text, size_t i) {
   return number;
 }
 
-// The file's lines; a line ends at CR LF, or at a lone CR or LF. A line end at the very
-// end of the file closes the last line and starts no new one.
-std::vector<std::string> SplitLines(const std::vector<uint8_t>& bytes) {
-  std::vector<std::string> lines;
-  std::string line;
-  bool open = false;
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    const char c = static_cast<char>(bytes[i]);
-    if (c == '\r' || c == '\n') {
-      if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-      lines.push_back(std::move(line));
-      line.clear();
-      open = false;
-    } else {
-      line += c;
-      open = true;
-    }
-  }
-  if (open) lines.push_back(std::move(line));
-  return lines;
-}
-
 bool StoreNumber(std::string_view value, int16_t& into) {
   const auto number = DecimalValue(value);
   if (number) into = *number;
@@ -108,7 +87,7 @@ bool StoreSetting(SharedState& s, int key, const std::string& value, std::string
     case kSpeed:
       return StoreNumber(value, s.speedDelay);  // the speed itself, for now
     case kCrew:
-      s.crewId = value;
+      s.crewId = HeldCrewId(value);  // shown from the first frame, so held at once
       return true;
   }
   return true;
@@ -123,20 +102,22 @@ int KeyOf(std::string_view keyWithEquals) {
 
 // Reads the file into the settings; false when it is missing or malformed. Every line must
 // hold an "=", and exactly eight lines must carry keys the game reads (a key given twice
-// counts twice).
+// counts twice); a line too long to hold is a fault too. The file is read a piece at a
+// time and given up at its first fault, so that no file, however large, costs more than a
+// piece and a line.
 bool ReadSettingsFile(Game& g, std::string& msgAck) {
-  const auto bytes = g.p.files.Read(kSettingsFile);
-  if (!bytes) return false;
   int recognised = 0;
-  for (const std::string& line : SplitLines(*bytes)) {
-    const size_t equals = line.find('=');
-    if (equals == std::string::npos) return false;
-    const int key = KeyOf(std::string_view(line).substr(0, equals + 1));
-    if (key < 0) continue;
-    if (!StoreSetting(g.s, key, line.substr(equals + 1), msgAck)) return false;
-    ++recognised;
-  }
-  return recognised == kKeyCount;
+  bool valid = true;
+  const auto read = platform::ReadSettingLines(
+      g.p.files, kSettingsFile, [&](const platform::SettingLine& line) {
+        if (!line.hasEquals || !line.whole) return valid = false;
+        const int key = KeyOf(line.key);
+        if (key < 0) return true;
+        if (!StoreSetting(g.s, key, std::string(line.value), msgAck)) return valid = false;
+        if (++recognised > kKeyCount) return valid = false;  // a ninth already decides it
+        return true;
+      });
+  return read == platform::SettingsRead::kRead && valid && recognised == kKeyCount;
 }
 
 bool SettingsInRange(SharedState& s) {

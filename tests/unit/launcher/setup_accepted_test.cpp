@@ -4,6 +4,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "game/services/settings.h"
 #include "setup/setup_program.h"
@@ -55,6 +56,58 @@ TEST(SetupAndGame, TheGameAcceptsEverySettingsFileSetupWrites) {
     EXPECT_EQ(s.clockOn, c.clockOn);
     EXPECT_EQ(s.speedDelay, c.speedDelay);
     EXPECT_EQ(s.crewId, c.crew);
+  }
+}
+
+// One file in every form a settings file may take: the game reads it, and the file setup
+// writes from it reads back in the game, with the same values.
+TEST(SetupAndGame, ReadEveryFormOfTheFileAlike) {
+  const std::vector<std::string> lines = {
+      "IPATH=.",  "SDEVICE=3", "SDRVPATH=CTVOICE.DRV", "SBPARMS=A220 I5 D1", "SPEED=30",
+      "PDEVICE=MOUSE", "MAXCARS=7", "MSGACK=3", "SCRNSCRL=1", "CLOCK=OFF", "CREW=XYZ"};
+  const auto joined = [&lines](const std::string& end) {
+    std::string text;
+    for (const std::string& line : lines) text += line + end;
+    return text;
+  };
+  const struct {
+    const char* form;
+    std::string text;
+  } forms[] = {
+      {"CR LF", joined("\r\n")},
+      {"LF", joined("\n")},
+      {"CR", joined("\r")},
+      {"no line end after the last line", joined("\r\n").substr(0, joined("\r\n").size() - 2)},
+      {"a ^Z after the last line end", joined("\r\n") + "\x1A"},
+      {"a ^Z right after the last line", joined("\r").substr(0, joined("\r").size() - 1) + "\x1A"},
+      {"CR alone, then ^Z and what an old editor left after it", joined("\r") + "\x1A\x1A junk"},
+  };
+  for (const auto& f : forms) {
+    SCOPED_TRACE(f.form);
+    ScratchDir dir;
+    for (const char* name : {"CTVOICE.DRV", "PCVOICE.DRV", "GEVOICE.DRV", "MORVANT.FSD"}) {
+      ScratchDir::Write(name, Shipped(name));
+    }
+    for (const bool afterSetup : {false, true}) {
+      SCOPED_TRACE(afterSetup ? "the file setup wrote" : "the file as it was");
+      if (afterSetup) {
+        std::istringstream in;
+        std::ostringstream out, err;
+        ASSERT_EQ(setup::SetupMain(in, out, err, false), setup::kStartGame);
+        EXPECT_EQ(err.str(), "");
+      } else {
+        ScratchDir::Write("MORVANT.INI", f.text);
+      }
+      testing::TestGame t;
+      ReadSettings(t.g());
+      const SharedState& s = t.g().s;
+      EXPECT_EQ(s.exitCode, 0);
+      EXPECT_EQ(s.maxCars, 7);
+      EXPECT_EQ(s.msgAckMode, 3);
+      EXPECT_EQ(s.scrollMargin, 1);
+      EXPECT_EQ(s.clockOn, 0);
+      EXPECT_EQ(s.crewId, "XYZ");
+    }
   }
 }
 

@@ -81,23 +81,48 @@ TEST_F(Setup, WithoutATerminalWritesTheDefaultsForAFreshInstallation) {
   EXPECT_EQ(out.str(), "") << "nothing asked";
 }
 
-TEST_F(Setup, KeepsTheValuesOfAnExistingFileAndMendsWhatTheGameWouldRefuse) {
+// Values setup knows are written in its own form; any other is kept exactly as it stands
+// (never a default in its place), and the player is told which.
+TEST_F(Setup, KeepsTheValuesOfAnExistingFileAndThoseItDoesNotKnowAsTheyStand) {
   ScratchDir::Write("MORVANT.INI",
                     "IPATH=/old/place\r\nPDEVICE=NONE\r\nSDEVICE=1\r\nSDRVPATH=SPEAKER.DRV\r\n"
                     "MAXCARS=9\r\nMSGACK=3\r\nSCRNSCRL=0\r\nCLOCK=OFF \r\nSPEED=100\r\n"
-                    "CREW=abc\r\nSBPARMS=A240 I7 D3\r\n");
+                    "CREW=ab cd\r\nSBPARMS=A240 I7 D3\r\n");
   const auto values = RunSetup("", false);
   EXPECT_EQ(values.at("IPATH"), dir.path().string());
   EXPECT_EQ(values.at("PDEVICE"), "NONE");
   EXPECT_EQ(values.at("SDEVICE"), "1");
   EXPECT_EQ(values.at("SDRVPATH"), "SPEAKER.DRV");
   EXPECT_EQ(values.at("SBPARMS"), "A240 I7 D3");
-  EXPECT_EQ(values.at("MAXCARS"), "4") << "9 is out of range";
+  EXPECT_EQ(values.at("MAXCARS"), "9");
   EXPECT_EQ(values.at("MSGACK"), "3");
   EXPECT_EQ(values.at("SCRNSCRL"), "0");
-  EXPECT_EQ(values.at("CLOCK"), "ON") << "a trailing blank is refused by the game";
+  EXPECT_EQ(values.at("CLOCK"), "OFF ");
   EXPECT_EQ(values.at("SPEED"), "100");
-  EXPECT_EQ(values.at("CREW"), "ABC");
+  EXPECT_EQ(values.at("CREW"), "ab cd");
+  for (const char* line : {"MAXCARS=9\n", "CLOCK=OFF \n", "CREW=ab cd\n"}) {
+    EXPECT_NE(err.str().find(line), std::string::npos) << "not told: " << line << err.str();
+  }
+  EXPECT_EQ(err.str().find("MSGACK"), std::string::npos) << err.str();
+
+  // Values setup knows are written as setup writes them.
+  ScratchDir::Write("MORVANT.INI", "PDEVICE=none\rMAXCARS=07\rCLOCK=off\rCREW=abc\r");
+  err.str("");
+  const auto known = RunSetup("", false);
+  EXPECT_EQ(known.at("PDEVICE"), "NONE");
+  EXPECT_EQ(known.at("MAXCARS"), "7");
+  EXPECT_EQ(known.at("CLOCK"), "OFF");
+  EXPECT_EQ(known.at("CREW"), "ABC");
+  EXPECT_EQ(err.str(), "");
+}
+
+// On a terminal a value setup does not know is shown and kept by Enter like any other.
+TEST_F(Setup, OnATerminalEnterKeepsAValueSetupDoesNotKnow) {
+  ScratchDir::Write("MORVANT.INI", "MAXCARS=7.4\r\nCREW=ab cd\r\n");
+  const auto values = RunSetup(std::string(11, '\n'), true);
+  EXPECT_NE(out.str().find("[7.4]"), std::string::npos) << out.str();
+  EXPECT_EQ(values.at("MAXCARS"), "7.4");
+  EXPECT_EQ(values.at("CREW"), "ab cd");
 }
 
 TEST_F(Setup, ADriverThatIsGoneIsReplacedByOneThatServesTheDevice) {

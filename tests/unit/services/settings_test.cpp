@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "game/services/crew_id.h"
 #include "support/scratch_game.h"
+#include "support/screen_text.h"
 
 namespace morvant {
 namespace {
@@ -207,7 +209,27 @@ TEST_F(Settings, EmptyCrewIsValid) {
 TEST_F(Settings, ValueIsEverythingAfterTheFirstEquals) {
   Read(Edited("CREW=ABC", "CREW=A=B "));
   EXPECT_EQ(g.s.exitCode, 0);
-  EXPECT_EQ(g.s.crewId, "A=B ");
+  EXPECT_EQ(g.s.crewId, "A-B-");  // the "=" and the blank, each held to a dash
+}
+
+// The crew from the file is held to what the crew entry can type before anything shows
+// it: the panel of the first frame shows the identification a save would use.
+TEST_F(Settings, CrewIsHeldToWhatTheEntryCanTypeFromTheFirstFrame) {
+  const struct {
+    const char* value;
+    const char* id;
+    const char* panel;
+  } cases[] = {{"ab cd", "AB-CD", "...AB-CD"},
+               {"x/y", "X-Y", ".....X-Y"},
+               {"abcdefghijk", "ABCDEFGH", "ABCDEFGH"},
+               {"Z-9", "Z-9", ".....Z-9"}};
+  for (const auto& c : cases) {
+    Read(Edited("CREW=ABC", std::string("CREW=") + c.value));
+    ASSERT_EQ(g.s.exitCode, 0) << c.value;
+    EXPECT_EQ(g.s.crewId, c.id) << c.value;
+    EnterCrewId(g);
+    EXPECT_EQ(testing::ReadText(g.p.video, 71, 73, 8), c.panel) << c.value;
+  }
 }
 
 TEST(DecimalValue, ReadsTheNumericPrefixAndRoundsHalvesToEven) {
