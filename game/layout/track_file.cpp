@@ -191,6 +191,32 @@ bool ReadSegments(NumberStream& in, SharedState& s) {
                      });
 }
 
+// Every segment and signal a record names must be one of the file's own, which the
+// table ranges alone cannot tell: a file cut short in its segments would otherwise load
+// with links into segments it never had, and a game saved on it could not be restored.
+bool NamesOnlyItsOwn(const SharedState& s) {
+  const auto segment = [&s](int v) { return v >= 1 && v <= s.segmentCount; };
+  const auto link = [&s](int v) { return v >= -1 && v <= s.segmentCount; };
+  const auto signalOrNone = [&s](int v) { return v >= 0 && v <= s.signalCount; };
+  for (int n = 1; n <= s.segmentCount; ++n) {
+    if (!link(s.segLeft[n]) || !link(s.segRight[n])) return false;
+  }
+  for (int n = 1; n <= s.switchCount; ++n) {
+    if (!segment(s.swPoints[n]) || !segment(s.swRouteA[n]) || !segment(s.swRouteB[n]) ||
+        !signalOrNone(s.swSignal1[n]) || !signalOrNone(s.swSignal2[n]) ||
+        !signalOrNone(s.swSignal3[n])) {
+      return false;
+    }
+  }
+  for (int n = 1; n <= s.signalCount; ++n) {
+    if (!segment(s.sigSegment[n])) return false;
+  }
+  for (int n = 1; n <= s.postCount; ++n) {
+    if (!segment(s.postSegment[n])) return false;
+  }
+  return true;
+}
+
 bool ReadTrackFile(Game& g) {
   const auto bytes = g.p.files.Read(kTrackFile);
   if (!bytes) return false;
@@ -201,7 +227,7 @@ bool ReadTrackFile(Game& g) {
   DrawProgressDot(g);
   if (!ReadPosts(in, g.s)) return false;
   DrawProgressDot(g);
-  return ReadSegments(in, g.s);
+  return ReadSegments(in, g.s) && NamesOnlyItsOwn(g.s);
 }
 
 }  // namespace

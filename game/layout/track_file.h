@@ -6,7 +6,9 @@
 namespace morvant {
 
 // Fills the layout tables and their counts and draws four progress dots. A missing or
-// broken file sets exitCode 9; the tables then keep what was read before the fault.
+// broken file sets exitCode 9; the tables then keep what was read before the fault. A
+// file is broken too when a record names a segment or a signal that the file does not
+// have (a link, a switch's segments or signals, a signal's or a post's segment).
 void LoadTrackSchematic(Game& g);
 
 }  // namespace morvant

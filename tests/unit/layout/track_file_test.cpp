@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "game/shell/state_dump.h"
@@ -141,6 +143,40 @@ TEST_F(TrackFile, EmptySectionsCountZero) {
   EXPECT_EQ(g.s.segmentCount, 0);
 }
 
+// The shipped railway cut after any of its lines is refused with code 9, or loads as a
+// layout without records (cut right after the cursor picture), or, when only what
+// follows the last record was cut, loads the very tables of the whole file: no cut loads
+// records that name segments it lacks (a game on such a layout could be saved but never
+// restored).
+TEST_F(TrackFile, TheShippedLayoutCutAfterAnyLineIsRefusedEmptyOrWhole) {
+  std::ifstream in(std::string(MORVANT_DIST) + "/MORVANT.TBL", std::ios::binary);
+  const std::string whole(std::istreambuf_iterator<char>(in), {});
+  if (whole.empty()) GTEST_SKIP() << "the layout files are not built";
+  Load(whole);
+  ASSERT_EQ(g.s.exitCode, 0);
+  const nlohmann::json tables = g.s;
+  int loadedWhole = 0;
+  for (size_t end = whole.find('\n'); end != std::string::npos; end = whole.find('\n', end + 1)) {
+    g.s = SharedState{};
+    Load(whole.substr(0, end + 1));
+    const SharedState& s = g.s;
+    if (s.exitCode != 0) {
+      EXPECT_EQ(s.exitCode, 9) << "cut after byte " << end + 1;
+      continue;
+    }
+    const bool empty = s.switchCount + s.signalCount + s.postCount + s.segmentCount == 0;
+    const bool same = nlohmann::json(s) == tables;
+    EXPECT_TRUE(empty || same) << "cut after byte " << end + 1 << " loads " << s.segmentCount
+                               << " segments";
+    loadedWhole += same;
+  }
+  EXPECT_GE(loadedWhole, 1) << "the whole file itself";
+  // The cut that was seen to load 90 segments with links to 91 and 172.
+  g.s = SharedState{};
+  Load(whole.substr(0, 3834));
+  EXPECT_EQ(g.s.exitCode, 9);
+}
+
 TEST_F(TrackFile, MissingFileIsCode9) {
   LoadTrackSchematic(g);
   EXPECT_EQ(g.s.exitCode, 9);
@@ -202,6 +238,20 @@ INSTANTIATE_TEST_SUITE_P(
                       Fault{"post number above 10", "1, 2, 2, 120", "11, 2, 2, 120"},
                       Fault{"segment number above 625", "6, 16, 72", "626, 16, 72"},
                       Fault{"left link beyond the table", "6, 16, 72, 2, -1", "6, 16, 72, 2, 626"},
+                      Fault{"left link past the file's last segment", "6, 16, 72, 2, -1",
+                            "6, 16, 72, 2, 7"},
+                      Fault{"right link past the file's last segment", "5, 18, 60, 0, 4, 0",
+                            "5, 18, 60, 0, 4, 9"},
+                      Fault{"switch points past the file's last segment", "1, 30, 60, 3",
+                            "1, 30, 60, 7"},
+                      Fault{"switch route past the file's last segment", "60, 3, 4, 6",
+                            "60, 3, 4, 8"},
+                      Fault{"switch signal past the file's last signal", "1, 1, 2, 0\r\n",
+                            "1, 1, 3, 0\r\n"},
+                      Fault{"signal on a segment past the file's last", "40, 3, 4, 2",
+                            "40, 3, 7, 2"},
+                      Fault{"post on a segment past the file's last", "1, 2, 2, 120",
+                            "1, 9, 2, 120"},
                       Fault{"right link below -1", "5, 18, 60, 0, 4, 0", "5, 18, 60, 0, 4, -2"},
                       Fault{"slope 3", "6, 16, 72, 2", "6, 16, 72, 3"},
                       Fault{"switch points outside the table", "1, 30, 60, 3", "1, 30, 60, 0"},
