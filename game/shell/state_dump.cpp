@@ -1,10 +1,47 @@
 #include "game/shell/state_dump.h"
 
+#include <array>
+#include <string>
+
 #include "game/game.h"
 
 namespace morvant {
+namespace {
 
-#define MV_ITEM(name) j[#name] = s.name;
+// The game's strings are bytes of the DOS character set, not UTF-8 (an extended key is a
+// 0 and its scan code, say). Each byte is written as the code point of the same number, so
+// that JSON can hold any string and every byte reads back: code point n is byte n.
+nlohmann::json ByteText(const std::string& bytes) {
+  std::string utf8;
+  for (const char c : bytes) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x80) {
+      utf8 += c;
+    } else {
+      utf8 += static_cast<char>(0xC0 | (b >> 6));
+      utf8 += static_cast<char>(0x80 | (b & 0x3F));
+    }
+  }
+  return utf8;
+}
+
+template <typename T>
+nlohmann::json Item(const T& value) {
+  return value;
+}
+nlohmann::json Item(const std::string& value) {
+  return ByteText(value);
+}
+template <size_t N>
+nlohmann::json Item(const std::array<std::string, N>& values) {
+  nlohmann::json list = nlohmann::json::array();
+  for (const std::string& v : values) list.push_back(ByteText(v));
+  return list;
+}
+
+}  // namespace
+
+#define MV_ITEM(name) j[#name] = Item(s.name);
 
 void to_json(nlohmann::json& j, const SharedState& s) {
   MV_ITEM(segmentCount) MV_ITEM(segX) MV_ITEM(segY) MV_ITEM(segSlope) MV_ITEM(segOccupant)

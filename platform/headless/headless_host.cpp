@@ -1,5 +1,6 @@
 #include "platform/headless/headless_host.h"
 
+#include <exception>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -154,9 +155,16 @@ void HeadlessHost::Shot(const Statement& s) {
   }
 }
 
+// A report that fails is the script's error line, never the end of the run.
 void HeadlessHost::Dump(const Statement& s) {
   if (platform_ == nullptr) return;
-  nlohmann::json state = nlohmann::json::parse(platform_->ReportState(), nullptr, false);
+  nlohmann::json state;
+  try {
+    state = nlohmann::json::parse(platform_->ReportState(), nullptr, false);
+  } catch (const std::exception& e) {
+    err_ << "line " << s.line << ": the program's state cannot be reported: " << e.what() << '\n';
+    return;
+  }
   if (!state.is_object()) {
     err_ << "line " << s.line << ": the program's state is not a JSON object\n";
     state = nlohmann::json::object();

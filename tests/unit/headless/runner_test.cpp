@@ -11,8 +11,12 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <stdexcept>
+#include <vector>
 
 #include "game/devices/font.h"
+#include "game/game.h"
+#include "game/shell/state_dump.h"
 #include "platform/platform.h"
 
 namespace platform::headless {
@@ -233,6 +237,54 @@ TEST_F(RunnerTest, DumpAddsTheClockEventAndPaletteToTheProgramsState) {
   EXPECT_EQ(state["segX"][1], 5);
   EXPECT_EQ(state["clockEvent"], "suspended");
   EXPECT_EQ(state["palettePage"], 15);
+}
+
+// The game's state holds bytes that are no UTF-8: an extended key is a 0 and its scan
+// code. The dump keeps every byte as the code point of its number, and a reporter that
+// fails costs an error line, not the run.
+TEST_F(RunnerTest, DumpKeepsEveryByteAndAFailingReportIsAnErrorLine) {
+  const fs::path state = dir / "state.json";
+  const int status = Run("key Alt+Right\ndump " + state.string() + "\ndump " +
+                             (dir / "failed.json").string() + "\necho still running\n",
+                         [](Platform& p) {
+                           morvant::Game g(p);
+                           g.s.crewId = "\xE9T\xFF";
+                           p.SetStateReporter([&g] { return morvant::DumpState(g).dump(); });
+                           for (;;) {
+                             if (const std::string k = p.Inkey(); !k.empty()) {
+                               g.ops.cmdKey = k;
+                               // The report after the next fails, as any might.
+                               p.SetStateReporter([&g, first = true]() mutable -> std::string {
+                                 if (!first) throw std::runtime_error("no state");
+                                 first = false;
+                                 return morvant::DumpState(g).dump();
+                               });
+                             }
+                           }
+                           return 0;
+                         });
+  EXPECT_EQ(status, 0);
+  std::ifstream file(state);
+  const auto j = nlohmann::json::parse(file);
+  const auto codePoints = [](const std::string& utf8) {
+    std::vector<int> points;
+    for (size_t i = 0; i < utf8.size(); ++i) {
+      const auto b = static_cast<unsigned char>(utf8[i]);
+      if (b < 0x80) {
+        points.push_back(b);
+      } else {
+        points.push_back(((b & 0x1F) << 6) | (static_cast<unsigned char>(utf8[++i]) & 0x3F));
+      }
+    }
+    return points;
+  };
+  EXPECT_EQ(codePoints(j["cmdKey"]), (std::vector<int>{0, 0x9D}));
+  EXPECT_EQ(codePoints(j["crewId"]), (std::vector<int>{0xE9, 'T', 0xFF}));
+  EXPECT_NE(err.str().find("line 3: the program's state cannot be reported: no state"),
+            std::string::npos)
+      << err.str();
+  EXPECT_NE(out.str().find("= echo still running"), std::string::npos) << out.str();
+  EXPECT_FALSE(fs::exists(dir / "failed.json"));
 }
 
 TEST_F(RunnerTest, ReadDecodesTheGameFontInBothHeights) {
