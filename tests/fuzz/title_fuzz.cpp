@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "fuzz_dir.h"
-#include "launcher/file_start.h"
 #include "launcher/title.h"
 #include "outcome.h"
 #include "platform/files.h"
@@ -13,8 +12,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const auto planes = std::make_unique<morvant::TitlePlanes>();
   morvant::fuzz::WriteInput("MORVANT.HDR", data, size);
-  const auto file =
-      morvant::ReadFileStart(platform::Files{}, "MORVANT.HDR", morvant::kTitleFileLimit);
+  const auto file = platform::Files{}.ReadStart("MORVANT.HDR", morvant::kTitleFileLimit);
   if (!file || file->size() != std::min(size, morvant::kTitleFileLimit)) std::abort();
   *planes = {};  // as the title's own planes start: what the code does not reach stays 0
   morvant::DecodeTitle(*file, *planes);
