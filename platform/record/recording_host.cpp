@@ -38,23 +38,24 @@ void RecordingHost::Finish() {
 }
 
 double RecordingHost::Now() {
-  cursor_.Call();
+  cursor_.Look();
   return now_;
 }
 
 double RecordingHost::StartTimeOfDay() {
-  cursor_.Call();
+  cursor_.Look();
   return header_.startTimeOfDay;
 }
 
 Date RecordingHost::StartDate() {
-  cursor_.Call();
+  cursor_.Look();
   return header_.startDate;
 }
 
 bool RecordingHost::PollEvent(HostEvent& event) {
-  cursor_.Call();
+  cursor_.Look();
   if (!inner_.PollEvent(event)) return false;
+  cursor_.busy = true;
   Write(Entry::FromEvent(event));
   inputSinceCheck_ = true;
   return true;
@@ -92,7 +93,7 @@ void RecordingHost::CheckIfDue() {
 }
 
 void RecordingHost::Idle(double seconds) {
-  cursor_.Idle();
+  snapshot_.AtIdle(now_, cursor_.Idle());
   idleScreen_ = snapshot_.Screen();
   idleState_ = snapshot_.State();
   CheckIfDue();
@@ -138,7 +139,7 @@ void RecordingHost::WriteText(std::string_view utf8) {
 }
 
 bool RecordingHost::HasPointingDevice() {
-  cursor_.Call();
+  cursor_.Look();
   return header_.pointer;
 }
 

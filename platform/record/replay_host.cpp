@@ -69,25 +69,25 @@ void ReplayHost::KeepPace() {
 }
 
 double ReplayHost::Now() {
-  cursor_.Call();
+  cursor_.Look();
   Nothing("reads the clock");
   return Replaying() ? now_ : inner_.Now() - innerBase_;
 }
 
 double ReplayHost::StartTimeOfDay() {
-  cursor_.Call();
+  cursor_.Look();
   Nothing("reads the start time");
   return rec_.header.startTimeOfDay;
 }
 
 Date ReplayHost::StartDate() {
-  cursor_.Call();
+  cursor_.Look();
   Nothing("reads the start date");
   return rec_.header.startDate;
 }
 
 bool ReplayHost::PollEvent(HostEvent& event) {
-  cursor_.Call();
+  cursor_.Look();
   if (!Replaying()) {
     if (playerEvents_.empty()) return inner_.PollEvent(event);
     event = playerEvents_.front();
@@ -95,13 +95,17 @@ bool ReplayHost::PollEvent(HostEvent& event) {
     return true;
   }
   const Entry* e = Take({Kind::Key, Kind::Move, Kind::Buttons, Kind::Quit}, "reads input");
-  if (e) event = e->Event();
+  if (e) {
+    event = e->Event();
+    cursor_.busy = true;
+  }
   return e != nullptr;
 }
 
 void ReplayHost::Idle(double seconds) {
-  cursor_.Idle();
+  const bool busy = cursor_.Idle();
   if (Replaying()) {
+    snapshot_.AtIdle(now_, busy);
     if (const Entry* check = Take({Kind::Check}, "idles")) {
       Verify("screen", check->screen, snapshot_.Screen(), "the recording's");
       Verify("state", check->state, snapshot_.State(), "the recording's");
@@ -160,7 +164,7 @@ void ReplayHost::WriteText(std::string_view utf8) {
 }
 
 bool ReplayHost::HasPointingDevice() {
-  cursor_.Call();
+  cursor_.Look();
   Nothing("asks for the pointing device");
   return rec_.header.pointer;
 }

@@ -13,8 +13,10 @@ uint32_t Snapshot::Screen() {
   return screen_;
 }
 
-uint32_t Snapshot::State() const {
-  return platform_ ? Checksum(platform_->ReportState()) : 0;
+void Snapshot::AtIdle(double now, bool busy) {
+  if (!busy && stateAt_ >= 0 && now - stateAt_ < kStateEverySeconds) return;
+  state_ = platform_ ? Checksum(platform_->ReportState()) : 0;
+  stateAt_ = now;
 }
 
 }  // namespace platform::record

@@ -2,6 +2,7 @@
 // positions and take its checksums the same way.
 #pragma once
 #include <cstdint>
+#include <utility>
 
 #include "platform/record/recording.h"
 
@@ -14,12 +15,25 @@ namespace platform::record {
 // Where the run is: every host call moves it on, Idle to the next idle point.
 struct Cursor {
   Position at;
-  void Call() { ++at.call; }
-  void Idle() {
+  // Since the last idle point the program did more than look at the clock and find no
+  // input: its state may have changed.
+  bool busy = false;
+  void Call() {
+    ++at.call;
+    busy = true;
+  }
+  void Look() { ++at.call; }
+  // Gives whether the program was busy since the last idle point.
+  bool Idle() {
     ++at.idle;
     at.call = 0;
+    return std::exchange(busy, false);
   }
 };
+
+// The state's checksum costs a report of the whole state: it is taken again at an idle
+// point after a busy stretch, or when this long has passed since it last was.
+constexpr double kStateEverySeconds = 0.05;
 
 // The screen as last handed to the host, and the program's state, as checksums.
 class Snapshot {
@@ -32,10 +46,14 @@ class Snapshot {
     screenKnown_ = false;
   }
   uint32_t Screen();
-  uint32_t State() const;
+  // At each idle point, with the clock and whether the program was busy since the last.
+  void AtIdle(double now, bool busy);
+  uint32_t State() const { return state_; }
 
  private:
   const Platform* platform_ = nullptr;
+  uint32_t state_ = 0;
+  double stateAt_ = -1;
   const uint32_t* pixels_ = nullptr;
   bool screenKnown_ = true;
   uint32_t screen_ = 0;

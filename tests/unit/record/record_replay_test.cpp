@@ -96,7 +96,7 @@ TEST_F(RecordReplay, AReplayEndsInTheRecordedStateAndExit) {
   ASSERT_EQ(Record(kThreeKeys, Counter()), 0) << err.str();
   EXPECT_EQ(out.str(), "= exit 3\n");
   const std::string text = RecordingText();
-  EXPECT_EQ(text.rfind("MORVANT-RECORDING 1\nprogram MORVANT.OVL\n", 0), 0u) << text;
+  EXPECT_EQ(text.rfind("MORVANT-RECORDING 2\nprogram MORVANT.OVL\n", 0), 0u) << text;
   EXPECT_NE(text.find(" k 65 0\n"), std::string::npos) << text;
   EXPECT_NE(text.find("\nend "), std::string::npos) << text;
 
@@ -176,10 +176,10 @@ TEST_F(RecordReplay, ARecordingOfAnotherProgramOrOtherDataIsRefused) {
       << err.str();
 
   std::string text = RecordingText();
-  text.replace(text.find("RECORDING 1"), 11, "RECORDING 9");
+  text.replace(text.find("RECORDING 2"), 11, "RECORDING 9");
   std::ofstream(recording) << text;
   EXPECT_EQ(Replay(Counter()), 2);
-  EXPECT_NE(err.str().find("a recording of format 9; this build reads format 1"),
+  EXPECT_NE(err.str().find("a recording of format 9; this build reads format 2"),
             std::string::npos)
       << err.str();
 }
@@ -249,7 +249,7 @@ TEST(RecordingText, EveryKindOfEntryReadsBackAsWritten) {
 }
 
 TEST(RecordingText, LinesNotUnderstoodAreNamed) {
-  const std::string head = "MORVANT-RECORDING 1\nprogram X\nbuild b\nstart 0 2027-01-01\n";
+  const std::string head = "MORVANT-RECORDING 2\nprogram X\nbuild b\nstart 0 2027-01-01\n";
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"", "empty file"},
       {"hello\n", "line 1: not a recording"},
@@ -257,7 +257,7 @@ TEST(RecordingText, LinesNotUnderstoodAreNamed) {
       {head + "0.1 k 300 0\n", "line 5: not a number: 300"},
       {head + "1.5 b 1\n0.2 b 0\n", "line 6: position goes back: 0.2"},
       {head + "end 3 0 0\n0.1 q\n", "line 6: text after the end"},
-      {"MORVANT-RECORDING 1\nprogram X\n", "the heading is incomplete"},
+      {"MORVANT-RECORDING 2\nprogram X\n", "the heading is incomplete"},
   };
   for (const auto& [text, message] : cases) {
     std::istringstream in(text);
