@@ -12,13 +12,12 @@ set(anywhere game.h exit_codes.h layout/state.h layout/layout_roles.h)
 
 # The folders, lowest first, and what each may include besides itself and the above.
 # Single files named here are the natural cross-references of the shared program: the
-# message line is the shell's but every module writes on it; the settings reader holds
-# the number reading the file readers share; the progress dots count the settings read
-# as well as the layout load.
+# message line is the shell's but every module writes on it; the progress dots count the
+# settings read as well as the layout load.
 set(layers devices input help services layout operations shell)
 set(may_devices)
 set(may_input devices)
-set(may_help devices services/settings.h)
+set(may_help devices)
 set(may_services devices help layout/progress_dot.h shell/message_line.h)
 set(may_layout devices services shell/message_line.h)
 set(may_operations devices input help services layout shell/message_line.h)

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/services/settings.h"
+#include "game/numbers.h"
 #include "platform/keyboard.h"
 
 namespace morvant {

@@ -7,7 +7,7 @@
 
 #include "game/exit_codes.h"
 #include "game/layout/layout_roles.h"
-#include "game/services/settings.h"
+#include "game/numbers.h"
 
 namespace morvant {
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/numbers.h"
 #include "game/services/crew_id.h"
 #include "support/scratch_game.h"
 #include "support/screen_text.h"
