@@ -43,7 +43,9 @@ inline void RunSound(const std::string& fuzzedFile, const uint8_t* data, size_t 
     WriteInput("MORVANT.INI", reinterpret_cast<const uint8_t*>(text.data()), text.size());
   }
   WriteInput(fuzzedFile, data, size);
-  FuzzMachine& m = FreshGame();
+  // In the text mode: the waits for the driver would show the screen, the same blank one
+  // for every input, and the sound never looks at it.
+  FuzzMachine& m = FreshMachine(platform::kModeText, true);
   Game& g = *m.game;
   int16_t request = 0;
   SoundRequest(g, request);
