@@ -48,7 +48,7 @@ void AppendUtf8(std::string& out, uint16_t cp) {
   }
 }
 
-constexpr int kRows = kScreenHeight / 16, kColumns = kBytesPerLine;
+constexpr int kGraphicsRows = kScreenHeight / 16, kColumns = kBytesPerLine;
 
 }  // namespace
 
@@ -60,11 +60,12 @@ std::string Cp437ToUtf8(std::string_view cp437) {
 }
 
 void Console::Write(std::string_view cp437) {
-  if (p_.Mode() != kModeGraphics) {
-    WriteText(cp437);
-    return;
-  }
+  if (p_.Mode() != kModeGraphics) WriteText(cp437);
   for (char c : cp437) Put(static_cast<uint8_t>(c));
+}
+
+int Console::Rows() const {
+  return p_.Mode() == kModeGraphics ? kGraphicsRows : kTextRows;
 }
 
 void Console::WriteText(std::string_view cp437) {
@@ -95,12 +96,19 @@ void Console::Put(uint8_t code) {
     case '\b':
       column_ = std::max(1, column_ - 1);
       return;
+    case '\t':
+      column_ = std::min(kColumns, (column_ - 1) / 8 * 8 + 9);  // the next tab stop
+      return;
     case 7:
       return;  // no bell on the screen
     default:
       break;
   }
-  p_.graphics.DrawChar(row_, column_, code, colour, 0);
+  if (p_.Mode() == kModeGraphics) {
+    p_.graphics.DrawChar(row_, column_, code, colour, 0);
+  } else {
+    p_.video.text.Put(row_, column_, code, kPlainText);
+  }
   if (++column_ > kColumns) {
     column_ = 1;
     NewLine();
@@ -108,7 +116,7 @@ void Console::Put(uint8_t code) {
 }
 
 void Console::NewLine() {
-  if (row_ < kRows) {
+  if (row_ < Rows()) {
     ++row_;
   } else {
     Scroll();
@@ -116,6 +124,10 @@ void Console::NewLine() {
 }
 
 void Console::Scroll() {
+  if (p_.Mode() != kModeGraphics) {
+    p_.video.text.ScrollUp();
+    return;
+  }
   // The whole visible screen moves up one text row; the bottom row is cleared.
   constexpr int kRowBytes = 16 * kBytesPerLine;
   for (auto& plane : p_.video.plane) {

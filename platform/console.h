@@ -1,4 +1,5 @@
-// DOS console output: a teletype on the graphics screen, or the terminal in text mode.
+// DOS console output: a teletype on the screen, graphics or text, and in text mode the
+// terminal too.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -14,9 +15,9 @@ std::string Cp437ToUtf8(std::string_view cp437);
 class Console {
  public:
   explicit Console(Platform& p) : p_(p) {}
-  // Code page 437 bytes. On the graphics screen CR and LF move the cursor and the screen
-  // scrolls at the bottom; in text mode the text goes to the terminal as UTF-8, each
-  // CR LF as a single line feed.
+  // Code page 437 bytes. CR and LF move the cursor and the screen scrolls at the bottom:
+  // 30 rows on the graphics screen, the 25 of the text screen in text mode. In text mode
+  // the text also goes to the terminal as UTF-8, each CR LF as a single line feed.
   void Write(std::string_view cp437);
   void Home() {
     row_ = 1;
@@ -31,8 +32,9 @@ class Console {
   void Put(uint8_t code);
   void NewLine();
   void Scroll();
+  int Rows() const;
   Platform& p_;
-  int row_ = 1, column_ = 1;  // 30 rows of 80 in mode 0x12
+  int row_ = 1, column_ = 1;  // 30 rows of 80 in mode 0x12, 25 in mode 3
   char lastTextChar_ = 0;     // across writes, to pair a CR with the LF before it
 };
 

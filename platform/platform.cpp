@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <span>
 
 namespace platform {
 namespace {
@@ -34,17 +35,18 @@ Platform::Platform(Host& host) : host_(host) {
 
 bool Platform::SetMode(int mode) {
   if (mode != kModeGraphics && mode != kModeText) return false;
-  if (mode == kModeGraphics && video.mode != kModeGraphics && !host_.OpenScreen()) {
-    return false;
+  if (mode == kModeGraphics && !screenOpen_) {
+    if (!host_.OpenScreen()) return false;
+    screenOpen_ = true;
   }
-  if (mode == kModeText && video.mode == kModeGraphics) host_.CloseScreen();
+  // The text mode keeps the screen: one window shows every program of the chain, the
+  // text screens between them included, as one monitor did.
   for (auto& plane : video.plane) plane.fill(0);
-  if (mode == kModeGraphics) {
-    video.LoadDefaultDac();
-    video.SetStandardAttributes();
-    video.colourPaging = false;
-    video.page = 0;
-  }
+  video.text.Clear();
+  video.LoadDefaultDac();
+  video.SetStandardAttributes();
+  video.colourPaging = false;
+  video.page = 0;
   video.mode = mode;
   console.Home();
   everShown_ = false;
@@ -280,6 +282,7 @@ std::vector<uint8_t> Platform::ScreenTail() const {
   for (const Rgb6& c : video.dac) tail.insert(tail.end(), {c.r, c.g, c.b});
   tail.push_back(video.colourPaging);
   tail.push_back(static_cast<uint8_t>(video.page));
+  if (video.mode != kModeGraphics) return tail;  // no pointer on the text screen
   tail.push_back(mouse_.Visible());
   auto put16 = [&tail](int v) {
     tail.push_back(static_cast<uint8_t>(v));
@@ -294,22 +297,32 @@ std::vector<uint8_t> Platform::ScreenTail() const {
   return tail;
 }
 
+// The memory the screen is shown from: the four planes' visible part, or the text cells.
+std::vector<std::span<const uint8_t>> Platform::ScreenMemory() const {
+  if (video.mode != kModeGraphics) {
+    return {{reinterpret_cast<const uint8_t*>(video.text.cells.data()), sizeof video.text.cells}};
+  }
+  std::vector<std::span<const uint8_t>> memory;
+  for (const auto& plane : video.plane) memory.emplace_back(plane.data(), kVisibleBytes);
+  return memory;
+}
+
 bool Platform::ScreenChanged() const {
   if (!everShown_) return true;
   const uint8_t* shown = shown_.data();
-  for (const auto& plane : video.plane) {
-    if (std::memcmp(shown, plane.data(), kVisibleBytes) != 0) return true;
-    shown += kVisibleBytes;
+  for (const std::span<const uint8_t> part : ScreenMemory()) {
+    if (std::memcmp(shown, part.data(), part.size()) != 0) return true;
+    shown += part.size();
   }
   const std::vector<uint8_t> tail = ScreenTail();
   return std::memcmp(shown, tail.data(), tail.size()) != 0;
 }
 
 void Platform::Present() {
-  if (video.mode != kModeGraphics || !ScreenChanged()) return;
+  if (!screenOpen_ || !ScreenChanged()) return;
   shown_.clear();
-  for (const auto& plane : video.plane) {
-    shown_.insert(shown_.end(), plane.begin(), plane.begin() + kVisibleBytes);
+  for (const std::span<const uint8_t> part : ScreenMemory()) {
+    shown_.insert(shown_.end(), part.begin(), part.end());
   }
   const std::vector<uint8_t> tail = ScreenTail();
   shown_.insert(shown_.end(), tail.begin(), tail.end());
@@ -329,6 +342,10 @@ void Platform::PresentIfDue() {
 void Platform::Render(uint32_t* pixels) const {
   uint32_t colours[16];
   for (int v = 0; v < 16; ++v) colours[v] = video.Rgba(v);
+  if (video.mode != kModeGraphics) {
+    RenderText(video.text, colours, pixels);  // the mouse driver draws no pointer here
+    return;
+  }
   const uint8_t* blue = video.plane[0].data();
   const uint8_t* green = video.plane[1].data();
   const uint8_t* red = video.plane[2].data();

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -42,12 +43,15 @@ class Platform {
   Random random;
   ClockEvent clockEvent;
 
-  // Video BIOS. SetMode(0x12) opens the screen; false and the mode unchanged when no
-  // display can be had. SetMode(3) closes it. Both clear the screen memory; 0x12 loads the
-  // default DAC and the standard attribute mapping with paging off and page 0. Any other
-  // mode is refused (false, nothing changed).
+  // Video BIOS. SetMode(0x12) opens the screen the first time; false and the mode
+  // unchanged when no display can be had. SetMode(3) keeps whatever screen is open and
+  // shows the text screen in it (80 x 25 cells in the middle of the frame); before any
+  // screen was opened the text goes to the terminal only. Both clear the screen memory
+  // and load the default DAC and the standard attribute mapping with paging off and
+  // page 0. Any other mode is refused (false, nothing changed).
   bool SetMode(int mode);
   int Mode() const { return video.mode; }
+  bool ScreenOpen() const { return screenOpen_; }
   void SetColourPaging(bool on) { video.colourPaging = on; }
   void SelectColourPage(int page) { video.page = page & 15; }
   // Components are taken to their low 6 bits; entries past 255 are left out.
@@ -121,6 +125,7 @@ class Platform {
   void PresentIfDue();  // Present, at most once a frame
   void PointerTo(int x, int y);
   bool ScreenChanged() const;
+  std::vector<std::span<const uint8_t>> ScreenMemory() const;
   std::vector<uint8_t> ScreenTail() const;  // what is shown besides display memory
   void RenderPointer(uint32_t* pixels, const uint32_t* colours) const;
 
@@ -135,6 +140,7 @@ class Platform {
   std::vector<uint8_t> shown_;
   std::vector<uint32_t> frame_;
   bool everShown_ = false;
+  bool screenOpen_ = false;  // the host has opened its screen (it stays until the end)
   double lastPresent_ = -1;
   bool keyTaken_ = false;  // the last input read took a key
 };

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/text_screen.h"
+
 namespace platform {
 
 constexpr int kScreenWidth = 640;
@@ -29,6 +31,7 @@ struct Video {
   bool colourPaging = false;  // 16 pages of 16 DAC entries
   int page = 0;               // selected colour page, 0..15
   int mode = kModeText;
+  TextScreen text;  // what mode 3 shows
 
   int Pixel(int x, int y) const;            // colour number 0..15 at a visible pixel
   void SetPixel(int x, int y, int colour);  // ignores pixels off the screen

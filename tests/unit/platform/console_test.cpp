@@ -53,6 +53,52 @@ TEST_F(ConsoleTest, TextModeWritesUtf8ToTheTerminal) {
   EXPECT_EQ(host.text, "\u2554\u2550\u2557 8 \u00FC\u00A3\n");
 }
 
+TEST_F(ConsoleTest, TextModeKeepsTheGridAsTheTextScreenShowsIt) {
+  ASSERT_TRUE(p.SetMode(kModeText));
+  p.console.Write("\n\rAB\tC\bD\a");
+  EXPECT_EQ(p.video.text.Characters(1, 1, 3), "   ");
+  EXPECT_EQ(p.video.text.Characters(2, 1, 10), "AB      D ") << "tab stops of 8, BS, no bell";
+  for (int i = 0; i < 30; ++i) p.console.Write("line " + std::to_string(i) + "\r\n");
+  EXPECT_EQ(p.console.row(), 25);
+  EXPECT_EQ(p.video.text.Characters(24, 1, 7), "line 29");
+  EXPECT_EQ(p.video.text.Characters(1, 1, 6), "line 6");
+  EXPECT_EQ(p.video.text.At(1, 1).attribute, kPlainText);
+  ASSERT_TRUE(p.SetMode(kModeText));
+  EXPECT_EQ(p.video.text.Characters(24, 1, 7), "       ") << "a mode set clears it";
+}
+
+TEST_F(ConsoleTest, TheTextScreenIsDrawnInTheMiddleOfTheFrameOfTheOpenScreen) {
+  ASSERT_TRUE(p.SetMode(kModeText));
+  p.console.Write("X");
+  p.Present();
+  EXPECT_EQ(host.presents, 0) << "no screen was ever opened: the terminal only";
+  ASSERT_TRUE(p.SetMode(kModeGraphics));
+  ASSERT_TRUE(p.SetMode(kModeText));
+  p.console.Write("\xC9X");
+  p.video.text.Put(25, 80, 0xDB, 0x1E);  // a yellow full block on blue, bottom right
+  p.Present();
+  ASSERT_EQ(host.presents, 1);
+  EXPECT_EQ(host.closes, 0);
+  const auto pixel = [&](int x, int y) { return host.lastFrame[y * kScreenWidth + x]; };
+  const uint32_t grey = p.video.Rgba(7), black = p.video.Rgba(0);
+  for (int r = 0; r < 16; ++r) {
+    for (int c = 0; c < 16; ++c) {
+      const uint8_t bits = Glyph8x16(c < 8 ? 0xC9 : 'X')[r];
+      const bool ink = (bits >> (7 - c % 8)) & 1;
+      ASSERT_EQ(pixel(c, kTextTop + r), ink ? grey : black) << r << "," << c;
+    }
+  }
+  EXPECT_EQ(pixel(639, kTextTop + 399), p.video.Rgba(14));
+  for (int y : {0, kTextTop - 1, kTextTop + 400, 479}) {
+    EXPECT_EQ(pixel(639, y), 0xFF000000u) << "black band at row " << y;
+  }
+  p.Present();
+  EXPECT_EQ(host.presents, 1) << "nothing changed";
+  p.video.text.Put(1, 1, 'Y', kPlainText);
+  p.Present();
+  EXPECT_EQ(host.presents, 2);
+}
+
 TEST(Cp437, ControlsStayAndGraphicCharactersTranslate) {
   EXPECT_EQ(Cp437ToUtf8("a\r\n\b\t"), "a\r\n\b\t");
   EXPECT_EQ(Cp437ToUtf8("\x01\x7F\xB0\xFF"), "\u263A\u2302\u2591\u00A0");

@@ -3,6 +3,7 @@
 #pragma once
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "platform/host.h"
 
@@ -32,6 +33,7 @@ class FakeHost : public Host {
   void Present(const uint32_t* pixels) override {
     ++presents;
     lastTopLeft = pixels[0];
+    lastFrame.assign(pixels, pixels + 640 * 480);
   }
   void WriteText(std::string_view utf8) override { text += utf8; }
   bool HasPointingDevice() override { return mouse; }
@@ -63,6 +65,7 @@ class FakeHost : public Host {
   std::deque<HostEvent> events;
   int idles = 0, sleeps = 0, presents = 0, closes = 0;
   uint32_t lastTopLeft = 0;
+  std::vector<uint32_t> lastFrame;
   std::string text;
 };
 

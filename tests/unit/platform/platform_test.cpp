@@ -28,13 +28,19 @@ TEST_F(PlatformTest, ModeSetsClearAndLoadTheStandardColours) {
   EXPECT_EQ(p.video.page, 0);
   EXPECT_EQ(p.video.attribute[6], 0x14);
   EXPECT_EQ(p.video.dac[0x14], (Rgb6{42, 21, 0}));  // brown
+  p.SetColourPaging(true);
+  p.video.dac[7] = Rgb6{};  // a fade left the text's grey black
   ASSERT_TRUE(p.SetMode(kModeText));
-  EXPECT_EQ(host.closes, 1);
+  EXPECT_EQ(host.closes, 0) << "the text mode is shown in the same window";
   EXPECT_EQ(p.Mode(), kModeText);
+  EXPECT_FALSE(p.video.colourPaging);
+  EXPECT_EQ(p.video.dac[7], (Rgb6{42, 42, 42}));
   EXPECT_FALSE(p.SetMode(0x13));
   host.screenAvailable = false;
-  EXPECT_FALSE(p.SetMode(kModeGraphics));
-  EXPECT_EQ(p.Mode(), kModeText);
+  ASSERT_TRUE(p.SetMode(kModeGraphics)) << "the screen opened once stays open";
+  Platform noDisplay{host};
+  EXPECT_FALSE(noDisplay.SetMode(kModeGraphics));
+  EXPECT_EQ(noDisplay.Mode(), kModeText);
 }
 
 TEST_F(PlatformTest, RenderGoesThroughAttributesAndThePage) {
