@@ -1,7 +1,8 @@
-// MORVANT, the program the player starts.
-#include "launcher/launcher.h"
+// MORVANT, the program the player starts: the game and the setup program run inside it,
+// in its window.
+#include "launcher/chain/children_inside.h"
 #include "platform/sdl/sdl_main.h"
 
 int main(int argc, char** argv) {
-  return platform::sdl::DesktopMain(argc, argv, morvant::LauncherMain);
+  return platform::sdl::DesktopMain(argc, argv, morvant::chain::LauncherInOneWindow);
 }

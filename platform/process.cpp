@@ -53,12 +53,21 @@ std::string ProgramPath(const std::string& name) {
   return "./" + name;
 }
 
+bool PlainName(const std::string& name) {
+  return !name.empty() && name.find('/') == std::string::npos;
+}
+
 }  // namespace
 
+int StartFailure(const std::string& name) {
+  if (!PlainName(name)) return dos_error::kPathNotFound;
+  const std::string path = ProgramPath(name);
+  if (::access(path.c_str(), X_OK) == 0) return 0;
+  return DosErrorFor(errno);
+}
+
 ChildResult StartProcess(const std::string& name) {
-  if (name.empty() || name.find('/') != std::string::npos) {
-    return {false, dos_error::kPathNotFound};
-  }
+  if (!PlainName(name)) return {false, dos_error::kPathNotFound};
   const std::string path = ProgramPath(name);
   // Output still buffered here must not appear after the child's.
   std::fflush(nullptr);

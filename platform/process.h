@@ -27,14 +27,19 @@ struct ChildResult {
 // by a signal counts as ending with 128 + the signal number, as a shell reports it.
 ChildResult StartProcess(const std::string& name);
 
+// Whether StartProcess could start ./name: 0 when the file is there and may be run,
+// else the DOS error code its start would give. For children run some other way (inside
+// this process) that still must fail as DOS would when their file is missing.
+int StartFailure(const std::string& name);
+
 // Who starts children for RunChild: StartProcess unless replaced. Tests and the headless
 // runner put stand-in children here; an empty function brings back StartProcess.
 using ChildStarter = std::function<ChildResult(const std::string& name)>;
 void SetChildStarter(ChildStarter starter);
 
-// Runs a child as DOS would for the program on `p`: the program gives up its screen
-// first (the child owns the display while it runs, and the program finds the text mode
-// afterwards, which is what the children leave behind), then the child is started.
+// Runs a child as DOS would for the program on `p`: the screen is switched to the text
+// mode first (the program finds the text mode afterwards, which is what the children
+// leave behind; the screen itself stays open), then the child is started.
 ChildResult RunChild(Platform& p, const std::string& name);
 
 }  // namespace platform

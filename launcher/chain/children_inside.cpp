@@ -1,7 +1,7 @@
 #include "launcher/chain/children_inside.h"
 
 #include <cctype>
-#include <sstream>
+#include <iostream>
 
 #include "game/shell/main_program.h"
 #include "launcher/launcher.h"
@@ -28,19 +28,25 @@ int WithChildrenInside(platform::Platform& p) {
   return code;
 }
 
+template <int (*Launcher)(platform::Platform&)>
+int InOneWindow(platform::Platform& p) {
+  const int code = WithChildrenInside<Launcher>(p);
+  KeepGoodbyeInView(p);
+  return code;
+}
+
 }  // namespace
 
 platform::ChildResult RunChildInside(platform::Platform& p, const std::string& name) {
+  const bool ours = Named(name, "MORVANT.OVL") || Named(name, "MORVANT.SUP");
+  if (!ours) return platform::StartProcess(name);
+  // Ours run inside, but only where DOS would have found them to run.
+  if (const int error = platform::StartFailure(name)) return {false, error};
   int code = 0;
   if (Named(name, "MORVANT.OVL")) {
     code = morvant::GameMain(p);
-  } else if (Named(name, "MORVANT.SUP")) {
-    std::istringstream noAnswers;
-    std::ostringstream out, err;
-    code = morvant::setup::SetupMain(noAnswers, out, err, false);
-    p.host().WriteText(out.str());
   } else {
-    return platform::StartProcess(name);
+    code = morvant::setup::SetupOnScreen(p, std::cerr);
   }
   // The child's clock event and state report die with it.
   p.clockEvent = platform::ClockEvent{};
@@ -54,6 +60,37 @@ int LauncherWithChildrenInside(platform::Platform& p) {
 
 int InstallerWithChildrenInside(platform::Platform& p) {
   return WithChildrenInside<morvant::InstallerMain>(p);
+}
+
+}  // namespace morvant::chain
+
+namespace morvant::chain {
+
+int LauncherInOneWindow(platform::Platform& p) {
+  return InOneWindow<morvant::LauncherMain>(p);
+}
+
+int InstallerInOneWindow(platform::Platform& p) {
+  return InOneWindow<morvant::InstallerMain>(p);
+}
+
+void KeepGoodbyeInView(platform::Platform& p) {
+  if (!p.ScreenOpen() || p.Mode() != platform::kModeText) return;
+  p.FlushKeys();
+  // A button still held from the click that ended the game is not yet a new press.
+  bool released = p.mouse().buttons == 0;
+  try {
+    for (;;) {
+      if (!p.Inkey().empty()) return;
+      int buttons = 0, x = 0, y = 0;
+      p.MouseState(buttons, x, y);  // the driver's answer is 0 when it was never reset
+      const bool held = p.mouse().buttons != 0;
+      if (held && released) return;
+      released = released || !held;
+    }
+  } catch (const platform::QuitRequested&) {
+    // The window's close box: the same as a key here.
+  }
 }
 
 }  // namespace morvant::chain

@@ -22,4 +22,13 @@ platform::ChildResult RunChildInside(platform::Platform& p, const std::string& n
 int LauncherWithChildrenInside(platform::Platform& p);
 int InstallerWithChildrenInside(platform::Platform& p);
 
+// The same in the one window of the desktop or the page: at the end the goodbye on the
+// text screen stays in view until a key, a click or the window's closing, where DOS
+// left it on the monitor (a window that vanished at once would show it to nobody).
+int LauncherInOneWindow(platform::Platform& p);
+int InstallerInOneWindow(platform::Platform& p);
+
+// Waits, when the text screen is shown in a window, until the player dismisses it.
+void KeepGoodbyeInView(platform::Platform& p);
+
 }  // namespace morvant::chain
