@@ -5,6 +5,7 @@
 #include <ostream>
 #include <vector>
 
+#include "setup/option_choices.h"
 #include "setup/sound_devices.h"
 
 namespace morvant::setup {
@@ -20,38 +21,18 @@ std::string_view Trim(std::string_view s) {
   return s;
 }
 
-// The speeds offered, each a delay of the game's pacing (see the README).
-struct SpeedChoice {
-  char answer;
-  std::string_view speed;
-  std::string_view label;
-};
-constexpr SpeedChoice kSpeeds[] = {
-    {'F', "27", "fast       (SPEED=27, delay 2)"},
-    {'N', "30", "normal     (SPEED=30, delay 3)"},
-    {'S', "34", "slow       (SPEED=34, delay 4)"},
-    {'V', "36", "very slow  (SPEED=36, delay 5)"},
-};
-
 std::string ShownSpeed(const std::string& speed) {
-  for (const SpeedChoice& c : kSpeeds) {
-    if (c.speed == speed) return std::string(1, c.answer);
-  }
+  if (const SpeedChoice* c = SpeedChoiceFor(speed)) return std::string(1, c->answer);
   return "SPEED=" + speed;  // a value set by hand, kept as it is
 }
 
 std::optional<std::string> SpeedForAnswer(std::string_view answer) {
   if (answer.size() != 1) return std::nullopt;
   const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(answer[0])));
-  for (const SpeedChoice& c : kSpeeds) {
+  for (const SpeedChoice& c : SpeedChoices()) {
     if (c.answer == letter) return std::string(c.speed);
   }
   return std::nullopt;
-}
-
-const SoundDevice& DeviceOf(const RunOptions& o) {
-  const SoundDevice* d = DeviceForValue(o.soundDevice);
-  return d ? *d : SoundDevices().front();
 }
 
 void SayChoice(Dialogue& d, char answer, std::string_view label) {
@@ -82,17 +63,6 @@ void AskDriver(Dialogue& d, RunOptions& o) {
                        "the name of a driver file for this device in this directory");
 }
 
-std::string_view CardHint(char device) {
-  switch (device) {
-    case '2':
-      return "port and interrupt, such as A220 I5";
-    case '3':
-      return "port, interrupt and DMA channel, such as A220 I5 D1";
-    default:
-      return "items such as A220 I5 D1 H5 P330 T6, at most 29 characters";
-  }
-}
-
 void AskCardParameters(Dialogue& d, RunOptions& o) {
   const SoundDevice& dev = DeviceOf(o);
   if (!dev.usesCard) return;
@@ -104,7 +74,7 @@ void AskCardParameters(Dialogue& d, RunOptions& o) {
 
 void AskSpeed(Dialogue& d, RunOptions& o) {
   d.Say("Speeds:\n");
-  for (const SpeedChoice& c : kSpeeds) SayChoice(d, c.answer, c.label);
+  for (const SpeedChoice& c : SpeedChoices()) SayChoice(d, c.answer, c.label);
   o.speed = d.Ask("Speed", o.speed, ShownSpeed(o.speed), SpeedForAnswer, "F, N, S or V");
 }
 

@@ -7,7 +7,9 @@
 #include <system_error>
 
 #include "platform/files.h"
+#include "platform/platform.h"
 #include "setup/dialogue.h"
+#include "setup/options_screen.h"
 #include "setup/run_options.h"
 #include "setup/sound_devices.h"
 
@@ -41,26 +43,43 @@ std::string InstallDirectory() {
   return ec ? "." : dir.string();
 }
 
-}  // namespace
-
-int SetupMain(std::istream& in, std::ostream& out, std::ostream& err, bool interactive) {
-  platform::Files files;
+// The values to start from, made to fit the driver files that are installed.
+RunOptions StartingOptions(const platform::Files& files, std::ostream& err) {
   RunOptions options = CurrentOptions(files, err);
   if (!SettleSound(options)) {
     err << "MORVANT.SUP: no sound driver file (*.DRV) is installed; the game cannot start "
            "its sound.\n";
   }
+  return options;
+}
+
+bool Save(platform::Files& files, const RunOptions& options, std::ostream& err) {
+  const std::string text = FormatSettings(options, InstallDirectory());
+  if (files.Write(kSettingsFile, std::vector<uint8_t>(text.begin(), text.end()))) return true;
+  err << "MORVANT.SUP: cannot write " << kSettingsFile << " in this directory.\n";
+  return false;
+}
+
+}  // namespace
+
+int SetupMain(std::istream& in, std::ostream& out, std::ostream& err, bool interactive) {
+  platform::Files files;
+  RunOptions options = StartingOptions(files, err);
   if (interactive) {
     Dialogue dialogue(in, out);
     AskRunOptions(dialogue, options);
   }
-  const std::string text = FormatSettings(options, InstallDirectory());
-  if (!files.Write(kSettingsFile, std::vector<uint8_t>(text.begin(), text.end()))) {
-    err << "MORVANT.SUP: cannot write " << kSettingsFile << " in this directory.\n";
-    return kCannotWrite;
-  }
+  if (!Save(files, options, err)) return kCannotWrite;
   if (interactive) out << "\nThe run options are saved in " << kSettingsFile << ".\n";
   return kStartGame;
+}
+
+int SetupOnScreen(platform::Platform& p, std::ostream& err) {
+  RunOptions options = StartingOptions(p.files, err);
+  p.SetMode(platform::kModeText);
+  EditOnScreen(p, options);  // Esc gives the options back as they were
+  p.SetMode(platform::kModeText);  // the screen left clean, as the terminal form leaves it
+  return Save(p.files, options, err) ? kStartGame : kCannotWrite;
 }
 
 }  // namespace morvant::setup

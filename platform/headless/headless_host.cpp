@@ -178,7 +178,10 @@ void HeadlessHost::Dump(const Statement& s) {
 
 void HeadlessHost::Read(const Statement& s) {
   std::string text(s.length, '?');
-  if (platform_ != nullptr && config_.font != nullptr) {
+  if (platform_ != nullptr && platform_->Mode() != kModeGraphics) {
+    // The text screen's own cells: COL its column, ROW its row (1 to 25).
+    text = Cp437ToUtf8(platform_->video.text.Characters(s.y, s.x, s.length));
+  } else if (platform_ != nullptr && config_.font != nullptr) {
     text = ReadText(platform_->video, config_.font, s.x, s.y, s.length, s.doubleHeight);
   }
   out_ << "= read " << text << '\n' << std::flush;
