@@ -117,4 +117,15 @@ void MainMenu(Game& g, int16_t& result) {
   }
 }
 
+bool RunOptionsConfirmed(Game& g) {
+  g.s.msgText = "THIS ASSIGNMENT WILL END. CHANGE RUN OPTIONS? <ENTER> YES, <ESC> KEEP PLAYING";
+  ShowMessage(g, 1);
+  g.p.DisableClockEvent();  // the menu's clock stays off while the question waits
+  for (;;) {
+    const std::string key = g.p.Inkey();
+    if (key == "\r") return true;
+    if (key == "\x1b") return false;
+  }
+}
+
 }  // namespace morvant

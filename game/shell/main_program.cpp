@@ -111,7 +111,8 @@ Next Dispatch(Game& g, int16_t action) {
       }
       break;
     case kRunOptions:
-      return Next::RunOptions;
+      if (RunOptionsConfirmed(g)) return Next::RunOptions;
+      break;  // kept playing, as after CONTINUE
     case kChangeCrews:
       s.crewId.clear();
       EnterCrewId(g);

@@ -75,7 +75,7 @@ TEST_F(GameProgramTest, QuitWritesTheCodeAndRunOptionsWritesNothing) {
     const char* keys;
     int code;
     const char* text;
-  } cases[] = {{"Mq", 0, " 0 \n"}, {"MO", 30, ""}};
+  } cases[] = {{"Mq", 0, " 0 \n"}, {"MO\r", 30, ""}, {"MOx\x1bMQ", 0, " 0 \n"}};
   for (const auto& c : cases) {
     host.text.clear();
     Keys(c.keys);
@@ -160,6 +160,28 @@ TEST_F(GameProgramTest, APressBelowTheLastButtonShowsTheMenuAgain) {
   // Still the menu: its prompt on the message line, and the clock event off.
   EXPECT_NE(messageLine.find("SELECT MENU OPTION USING HIGH-LIGHTED KEY"), std::string::npos);
   EXPECT_EQ(event, platform::ClockEvent::State::Off);
+}
+
+// The run options end the assignment, so the game asks first; Esc keeps playing.
+TEST_F(GameProgramTest, RunOptionsAskOnTheMessageLineAndEscKeepsPlaying) {
+  Keys("MO");
+  std::string question;
+  platform::ClockEvent::State event{};
+  host.AtIdle([&] {
+    question = testing::ReadText(machine->video, 1, 455, 79, true);
+    event = machine->clockEvent.state();
+  });
+  Keys("x\x1b");
+  std::string afterEsc;
+  host.AtIdle([&] { afterEsc = testing::ReadText(machine->video, 1, 455, 79, true); });
+  host.AtIdle([this] { host.Quit(); });
+  EXPECT_EQ(Run(), 0);
+  EXPECT_NE(question.find("THIS ASSIGNMENT WILL END. CHANGE RUN OPTIONS? <ENTER> YES, <ESC> KEEP"),
+            std::string::npos)
+      << question;
+  EXPECT_EQ(event, platform::ClockEvent::State::Off);
+  EXPECT_NE(afterEsc.find("SELECT ACTION WITH BUTTONS"), std::string::npos)
+      << "back in operations: " << afterEsc;
 }
 
 }  // namespace
