@@ -1,6 +1,7 @@
 // MORVANT and INSTALL as the player meets them, on a real (virtual) X server: the real
-// programs in a scratch game directory with stand-in children, driven through XTest, the
-// screen read back from the server.
+// programs in a scratch copy of the game directory, driven through XTest, the screen read
+// back from the server. The game and the setup program run inside the launcher, in its
+// one window.
 #include <X11/keysym.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -31,6 +32,12 @@ using Clock = std::chrono::steady_clock;
 
 constexpr uint32_t kTitleBackground = 0x007500;   // colour 1 of the title: 0, 29, 0
 constexpr uint32_t kSwitchListYellow = 0xFFE700;  // the game's yellow: 63, 57, 0
+constexpr uint32_t kTextBlue = 0x0000AA;          // the setup dialogue's paper
+constexpr uint32_t kTextGrey = 0xAAAAAA;          // its title bar
+
+constexpr char kReadySettings[] =
+    "IPATH=.\r\nSDEVICE=3\r\nSDRVPATH=CTVOICE.DRV\r\nSBPARMS=A220 I5 D1\r\nSPEED=30\r\n"
+    "PDEVICE=MOUSE\r\nMAXCARS=4\r\nMSGACK=KEY\r\nSCRNSCRL=2\r\nCLOCK=ON\r\nCREW=ABC\r\n";
 
 std::string Slurp(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -41,28 +48,17 @@ double SecondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// A game directory with the real title and stand-in children that log their start.
+// A scratch copy of the game directory of the build, with its own settings file.
 class GameDirectory {
  public:
   explicit GameDirectory(const std::string& ini) {
     std::string pattern = (fs::temp_directory_path() / "morvant-window-XXXXXX").string();
     dir_ = ::mkdtemp(pattern.data());
-    fs::copy_file(fs::path(MORVANT_DIST) / "MORVANT.HDR", dir_ / "MORVANT.HDR");
+    fs::copy(MORVANT_DIST, dir_, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     std::ofstream(dir_ / "MORVANT.INI", std::ios::binary) << ini;
-    StandIn("MORVANT.SUP", 20);
-    StandIn("MORVANT.OVL", 0);
   }
   ~GameDirectory() { fs::remove_all(dir_); }
-  // The real setup program and game of the build instead of the stand-ins, and the
-  // game's data files beside them.
-  void UseRealChildren() {
-    for (const auto& entry : fs::directory_iterator(MORVANT_DIST)) {
-      const std::string name = entry.path().filename().string();
-      if (name == "MORVANT.INI" || name == "MORVANT.HDR") continue;
-      fs::copy_file(entry.path(), dir_ / name, fs::copy_options::overwrite_existing);
-    }
-  }
-  std::string Children() const { return Slurp(dir_ / "children.log"); }
+  std::string Settings() const { return Slurp(dir_ / "MORVANT.INI"); }
   std::string Output() const { return Slurp(dir_ / "out.txt"); }
 
   // Starts the program in the directory, its standard output into out.txt.
@@ -73,7 +69,7 @@ class GameDirectory {
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "out.txt",
                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    const std::string path = (fs::path(MORVANT_DIST) / program).string();
+    const std::string path = (dir_ / program).string();
     char* const argv[] = {const_cast<char*>(path.c_str()), nullptr};
     pid_t pid = -1;
     if (posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, environ) != 0) pid = -1;
@@ -82,11 +78,6 @@ class GameDirectory {
   }
 
  private:
-  void StandIn(const std::string& name, int code) {
-    std::ofstream(dir_ / name) << "#!/bin/sh\necho " << name << " >> children.log\nexit " << code
-                               << "\n";
-    fs::permissions(dir_ / name, fs::perms::owner_all, fs::perm_options::add);
-  }
   fs::path dir_;
 };
 
@@ -111,62 +102,137 @@ std::optional<int> Finish(pid_t pid, double seconds) {
   return std::nullopt;
 }
 
-// Polls the window until its top left pixel shows `colour`; the seconds it took.
-std::optional<double> WaitForColour(XDriver& x, Window w, uint32_t colour, double seconds) {
-  const auto start = Clock::now();
-  while (SecondsSince(start) < seconds) {
-    if (x.PixelAt(w, 0, 0) == colour) return SecondsSince(start);
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+// The program's one window, watched: every look at the screen checks that it is still
+// the window the chain started with, so a window that closed and opened again (a flash
+// of the desktop) is seen even between the moments the test looks for.
+class ChainWindow {
+ public:
+  ChainWindow(XDriver& x, Window w) : x_(x), w_(w) {}
+  Window id() const { return w_; }
+  bool alwaysTheSame() const { return same_; }
+
+  // The colour of picture pixel (px, py), wherever the 640 x 480 picture sits in the
+  // window (the largest 4:3 area, centred).
+  uint32_t Pixel(int px, int py) {
+    int width = 0, height = 0;
+    x_.Size(w_, width, height);
+    const double scale = std::min(width / 640.0, height / 480.0);
+    const int x = static_cast<int>((width - 640 * scale) / 2 + (px + 0.5) * scale);
+    const int y = static_cast<int>((height - 480 * scale) / 2 + (py + 0.5) * scale);
+    return x_.PixelAt(w_, x, y);
   }
-  return std::nullopt;
+  // Waits up to `seconds` until picture pixel (px, py) shows `colour`; the seconds it took.
+  std::optional<double> WaitFor(int px, int py, uint32_t colour, double seconds) {
+    const auto start = Clock::now();
+    while (SecondsSince(start) < seconds) {
+      Check();
+      if (Pixel(px, py) == colour) return SecondsSince(start);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return std::nullopt;
+  }
+  void Tap(KeySym k, const std::vector<KeySym>& modifiers = {}) {
+    Check();
+    x_.Focus(w_);
+    x_.Tap(k, modifiers);
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));  // the program reads it
+  }
+
+ private:
+  void Check() {
+    const auto now = x_.FindWindow("MORVANT", 0);
+    if (!now || *now != w_) same_ = false;
+  }
+  XDriver& x_;
+  Window w_;
+  bool same_ = true;
+};
+
+// The picture's points that tell the screens apart: the title's green at the top left,
+// the switch list's yellow, the setup dialogue's blue paper and grey title bar.
+constexpr int kTitleX = 2, kTitleY = 2;
+constexpr int kListX = 250, kListY = 40;
+constexpr int kPaperX = 2, kPaperY = 60, kBarX = 2, kBarY = 44;
+// The goodbye's banner: the top line of its box, in the second text row.
+constexpr int kBannerX = 12, kBannerY = 40 + 16 + 7;
+
+// How many pixels of a switch-list line are not the list's yellow: its text.
+int TextOnSwitchListLine(ChainWindow& w, int line) {
+  int ink = 0;
+  const int top = 37 + 12 * line;
+  for (int y = top; y < top + 10; y += 2) {
+    for (int x = 280; x < 440; x += 2) ink += w.Pixel(x, y) != kSwitchListYellow;
+  }
+  return ink;
 }
 
-TEST(LauncherWindow, ShowsTheTitleSoonAndAKeyCutsItShort) {
+// The peak resident memory of a running process, from /proc, in KiB (0 if unknown).
+long PeakMemoryKiB(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+  }
+  return 0;
+}
+
+TEST(LauncherWindow, ShowsTheTitleSoonAKeyCutsItShortAndTheGoodbyeStaysForAKey) {
   XDriver x;
   ASSERT_TRUE(x.connected());
-  GameDirectory game("IPATH=/games/morvant\r\n");
+  GameDirectory game(kReadySettings);
   const auto start = Clock::now();
   const pid_t pid = game.Start("MORVANT");
   ASSERT_GT(pid, 0);
-  const auto w = x.FindWindow("MORVANT", 5.0);
-  ASSERT_TRUE(w);
-  const auto shown = WaitForColour(x, *w, kTitleBackground, 5.0);
-  ASSERT_TRUE(shown) << "the title never came";
+  const auto found = x.FindWindow("MORVANT", 5.0);
+  ASSERT_TRUE(found);
+  ChainWindow w(x, *found);
+  ASSERT_TRUE(w.WaitFor(kTitleX, kTitleY, kTitleBackground, 5.0)) << "the title never came";
   const double toTitle = SecondsSince(start);
-  x.Focus(*w);
-  x.Tap(XK_space);
+  w.Tap(XK_space);
   const auto cut = Clock::now();
-  while (SecondsSince(cut) < 5 && game.Children() != "MORVANT.OVL\n") {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
+  const auto toGame = w.WaitFor(kListX, kListY, kSwitchListYellow, 5.0);
+  ASSERT_TRUE(toGame) << "the key did not end the title";
   const double afterKey = SecondsSince(cut);
-  EXPECT_LT(afterKey, 1.0) << "the key did not end the title";
-  EXPECT_EQ(Finish(pid, 10), 0);
+  const long peakKiB = PeakMemoryKiB(pid);
+  w.Tap(XK_m);
+  w.Tap(XK_q);
+  ASSERT_TRUE(w.WaitFor(kBannerX, kBannerY, kTextGrey, 5.0)) << "no goodbye";
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_TRUE(Running(pid)) << "the goodbye must stay in the window";
   EXPECT_NE(game.Output().find("We hope you enjoyed the Halvorn!"), std::string::npos)
       << game.Output();
-  std::cout << "figures: start to title on screen " << toTitle << " s, key to game " << afterKey
-            << " s\n";
+  w.Tap(XK_Return);
+  EXPECT_EQ(Finish(pid, 5), 0);
+  EXPECT_TRUE(w.alwaysTheSame());
+  std::cout << "figures: start to title on screen " << toTitle << " s, key to the operating "
+            << "screen " << afterKey << " s, peak memory of the chain " << peakKiB << " KiB\n";
 }
 
-TEST(InstallerWindow, WaitsForCThenRunsSetupTheTitleAndTheGame) {
+TEST(InstallerWindow, WaitsForCThenRunsTheSetupDialogueTheTitleAndTheGame) {
   XDriver x;
   ASSERT_TRUE(x.connected());
   GameDirectory game("IPATH=NONE\r\n");
   const pid_t pid = game.Start("INSTALL");
   ASSERT_GT(pid, 0);
-  const auto w = x.FindWindow("MORVANT", 5.0);
-  ASSERT_TRUE(w);
-  x.Focus(*w);
-  x.Tap(XK_x);
-  x.Tap(XK_Return);
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  EXPECT_EQ(game.Children(), "") << "a key other than C or Q went on";
+  const auto found = x.FindWindow("MORVANT", 5.0);
+  ASSERT_TRUE(found);
+  ChainWindow w(x, *found);
+  w.Tap(XK_x);
+  w.Tap(XK_Return);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
   EXPECT_TRUE(Running(pid)) << "it should still wait at the prompt";
-  x.Tap(XK_C, {XK_Shift_L});
+  EXPECT_NE(w.Pixel(kPaperX, kPaperY), kTextBlue) << "a key other than C or Q went on";
+  w.Tap(XK_C, {XK_Shift_L});
+  ASSERT_TRUE(w.WaitFor(kPaperX, kPaperY, kTextBlue, 5.0)) << "no setup dialogue";
+  w.Tap(XK_Escape);  // the values as they are: the defaults
+  ASSERT_TRUE(w.WaitFor(kTitleX, kTitleY, kTitleBackground, 5.0)) << "no title after setup";
+  ASSERT_TRUE(w.WaitFor(kListX, kListY, kSwitchListYellow, 10.0)) << "no game after the title";
+  EXPECT_NE(game.Settings().find("MAXCARS=4\r\n"), std::string::npos) << game.Settings();
+  x.RequestClose(w.id());  // the close box: the game's QUIT, then the chain's end at once
   EXPECT_EQ(Finish(pid, 10), 0);
-  EXPECT_EQ(game.Children(), "MORVANT.SUP\nMORVANT.OVL\n");
   EXPECT_NE(game.Output().find("We hope you enjoyed the Halvorn!"), std::string::npos);
   EXPECT_EQ(game.Output().find("Installation program for"), std::string::npos);
+  EXPECT_TRUE(w.alwaysTheSame());
 }
 
 TEST(InstallerWindow, QEndsAtOnceWithoutAMessage) {
@@ -180,93 +246,84 @@ TEST(InstallerWindow, QEndsAtOnceWithoutAMessage) {
   x.Focus(*w);
   x.Tap(XK_q);
   EXPECT_EQ(Finish(pid, 5), 0);
-  EXPECT_EQ(game.Children(), "");
   EXPECT_EQ(game.Output(), "");
+  EXPECT_EQ(game.Settings(), "IPATH=NONE\r\n") << "nothing was run";
 }
 
-// The peak resident memory of a running process, from /proc, in KiB (0 if unknown).
-long PeakMemoryKiB(pid_t pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+// A window manager for the length of a test, when one is installed.
+class WindowManager {
+ public:
+  WindowManager() {
+    const char* path = "/usr/bin/openbox";
+    if (::access(path, X_OK) != 0) return;
+    char* const argv[] = {const_cast<char*>(path), const_cast<char*>("--sm-disable"), nullptr};
+    if (posix_spawn(&pid_, path, nullptr, nullptr, argv, environ) != 0) pid_ = -1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));  // it takes the screen
   }
-  return 0;
-}
-
-// The first child process of `pid` (the program it is running), if any.
-std::optional<pid_t> ChildOf(pid_t pid) {
-  std::ifstream children("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) +
-                         "/children");
-  pid_t child = 0;
-  if (children >> child) return child;
-  return std::nullopt;
-}
-
-// The name of a running process's program.
-std::string Command(pid_t pid) {
-  std::string name = Slurp("/proc/" + std::to_string(pid) + "/comm");
-  if (!name.empty() && name.back() == '\n') name.pop_back();
-  return name;
-}
-
-// The whole chain with the real setup program and the real game: the title, the
-// operating screen, the menu's QUIT and the closing message.
-TEST(GameWindow, FromTheTitleToTheOperatingScreenAndBackOutThroughTheMenu) {
-  const fs::path dist(MORVANT_DIST);
-  if (!fs::exists(dist / "MORVANT.TBL") || !fs::exists(dist / "MORVANT.OVL")) {
-    GTEST_SKIP() << "the game's layout files are not built yet";
+  ~WindowManager() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGTERM);
+    ::waitpid(pid_, nullptr, 0);
   }
+  bool running() const { return pid_ > 0; }
+
+ private:
+  pid_t pid_ = -1;
+};
+
+// The whole chain in one window: title, game, the run options from the menu, the setup
+// dialogue (which changes the most cars to 1), the title again, and the game with one
+// car; the same window all the way, with and without a window manager.
+class OneWindow : public ::testing::TestWithParam<bool> {};
+
+TEST_P(OneWindow, FromTheTitleThroughTheSetupDialogueAndBackToTheGame) {
   XDriver x;
   ASSERT_TRUE(x.connected());
-  GameDirectory game("IPATH=NONE\r\n");
-  game.UseRealChildren();
-  const auto start = Clock::now();
+  std::optional<WindowManager> manager;
+  if (GetParam()) {
+    manager.emplace();
+    if (!manager->running()) GTEST_SKIP() << "no openbox";
+  }
+  GameDirectory game(kReadySettings);
   const pid_t pid = game.Start("MORVANT");
   ASSERT_GT(pid, 0);
+  const auto found = x.FindWindow("MORVANT", 5.0);
+  ASSERT_TRUE(found);
+  ChainWindow w(x, *found);
+  ASSERT_TRUE(w.WaitFor(kTitleX, kTitleY, kTitleBackground, 5.0)) << "no title";
+  w.Tap(XK_space);
+  ASSERT_TRUE(w.WaitFor(kListX, kListY, kSwitchListYellow, 5.0)) << "no operating screen";
 
-  // The launcher's window shows the title; the game then opens a window of its own.
-  const auto title = x.FindWindow("MORVANT", 10.0);
-  ASSERT_TRUE(title);
-  ASSERT_TRUE(WaitForColour(x, *title, kTitleBackground, 10.0)) << "no title";
-  const double toTitle = SecondsSince(start);
-  const long launcherKiB = PeakMemoryKiB(pid);
+  // The menu's run options: the game asks first; Enter lets the assignment end.
+  w.Tap(XK_m);
+  w.Tap(XK_o);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_NE(w.Pixel(kPaperX, kPaperY), kTextBlue) << "it went without asking";
+  w.Tap(XK_Return);
+  ASSERT_TRUE(w.WaitFor(kBarX, kBarY, kTextGrey, 5.0)) << "no setup dialogue";
+  ASSERT_TRUE(w.WaitFor(kPaperX, kPaperY, kTextBlue, 1.0));
 
-  // The launcher gives up its window before it starts the game, which opens its own.
-  std::optional<pid_t> gamePid;
-  while (SecondsSince(start) < 30 && !(gamePid && Command(*gamePid) == "MORVANT.OVL")) {
-    gamePid = ChildOf(pid);
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  ASSERT_TRUE(gamePid) << "the game never started";
-  std::optional<Window> ops;
-  while (SecondsSince(start) < 30 && !ops) {
-    const auto w = x.FindWindow("MORVANT", 0.1);
-    int width = 0, height = 0;
-    if (w) x.Size(*w, width, height);
-    const int scale = std::max(1, width / 640);
-    // The switch list's yellow form, where the title has none.
-    if (w && x.PixelAt(*w, 250 * scale, 40 * scale) == kSwitchListYellow) ops = w;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  ASSERT_TRUE(ops) << "the operating screen never came";
-  const double toOperations = SecondsSince(start);
-  const long gameKiB = PeakMemoryKiB(*gamePid);
+  // The cars line by its letter, down to 1 with the left arrow, Enter saves.
+  w.Tap(XK_c);
+  for (int i = 0; i < 3; ++i) w.Tap(XK_Left);
+  w.Tap(XK_Return);
+  ASSERT_TRUE(w.WaitFor(kTitleX, kTitleY, kTitleBackground, 5.0)) << "no title after setup";
+  EXPECT_NE(game.Settings().find("MAXCARS=1\r\n"), std::string::npos) << game.Settings();
+  w.Tap(XK_space);
+  ASSERT_TRUE(w.WaitFor(kListX, kListY, kSwitchListYellow, 5.0)) << "no game after setup";
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_GT(TextOnSwitchListLine(w, 0), 0) << "one car to switch";
+  EXPECT_EQ(TextOnSwitchListLine(w, 1), 0) << "and only one";
 
-  // Setup leaves the crew empty, so operations ask for it first.
-  x.Focus(*ops);
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  for (KeySym k : {XK_a, XK_b, XK_Return}) x.Tap(k);
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  x.Tap(XK_m);
-  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-  x.Tap(XK_q);
-  EXPECT_EQ(Finish(pid, 20), 0);
-  EXPECT_NE(game.Output().find("We hope you enjoyed the Halvorn!"), std::string::npos)
-      << game.Output();
-  std::cout << "figures: start to title " << toTitle << " s, to the operating screen "
-            << toOperations << " s; peak memory launcher " << launcherKiB << " KiB, game "
-            << gameKiB << " KiB\n";
+  w.Tap(XK_m);
+  w.Tap(XK_q);
+  ASSERT_TRUE(w.WaitFor(kBannerX, kBannerY, kTextGrey, 5.0)) << "no goodbye";
+  w.Tap(XK_space);
+  EXPECT_EQ(Finish(pid, 5), 0);
+  EXPECT_TRUE(w.alwaysTheSame()) << "the window closed or changed on the way";
 }
+
+INSTANTIATE_TEST_SUITE_P(WindowManagers, OneWindow, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Openbox" : "NoManager"; });
 
 }  // namespace
