@@ -61,10 +61,13 @@ void CopyPlanes(const TitlePlanes& planes, platform::Video& video) {
   }
 }
 
-// A key read that finds nothing waits briefly for input, so this loop does not spin.
+// A key read that finds nothing waits for input, up to the end of the hold or a quarter
+// of a second, so this loop neither spins nor wakes hundreds of times a second.
 void HoldTitle(platform::Platform& p) {
+  constexpr double kLook = 0.25;
   const double until = p.Now() + kTitleHoldSeconds;
-  while (p.Now() < until && p.Inkey().empty()) {
+  for (double now = p.Now(); now < until; now = p.Now()) {
+    if (!p.WaitForKey(std::min(kLook, until - now)).empty()) return;
   }
 }
 

@@ -96,19 +96,23 @@ void Platform::ThrowIfQuit() const {
   if (quit_) throw QuitRequested{};
 }
 
-void Platform::IdleRead() {
+void Platform::IdleRead(double seconds) {
   PresentIfDue();
-  host_.Idle(kIdleWaitSeconds);
+  host_.Idle(seconds);
 }
 
 std::string Platform::Inkey() {
+  return WaitForKey(kIdleWaitSeconds);
+}
+
+std::string Platform::WaitForKey(double seconds) {
   Checkpoint();
   Pump();
   ThrowIfQuit();
   if (keys_.Empty()) {
     // What arrives during the wait is for the next read: a loop that empties the buffer
     // ends here instead of eating keys that come after it.
-    IdleRead();
+    IdleRead(seconds);
     return {};
   }
   // Whatever the key makes the program draw is shown at the next idle read, not a
@@ -170,7 +174,7 @@ void Platform::MouseState(int& buttons, int& x, int& y) {
   const bool afterKey = keyTaken_;
   keyTaken_ = false;
   if (!Pump() && keys_.Empty() && !afterKey) {
-    IdleRead();
+    IdleRead(kIdleWaitSeconds);
     Pump();
   }
   ThrowIfQuit();

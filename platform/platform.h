@@ -61,6 +61,10 @@ class Platform {
   // finds the buffer empty is an idle point: it lets the host wait briefly for input
   // (kIdleWaitSeconds) and still answers "".
   std::string Inkey();
+  // The same read for a program that shows a still screen and has nothing to do until a
+  // key comes: an empty buffer lets the host wait up to `seconds` (any input ends the
+  // wait at once), so the wait wakes the processor a few times a second, not hundreds.
+  std::string WaitForKey(double seconds);
   // Empties the key buffer (a key read, not an idle point).
   void FlushKeys();
 
@@ -121,7 +125,7 @@ class Platform {
  private:
   bool Pump();  // host events into the key buffer and the mouse state
   void ThrowIfQuit() const;
-  void IdleRead();      // a read that found nothing
+  void IdleRead(double seconds);  // a read that found nothing
   void PresentIfDue();  // Present, at most once a frame
   void PointerTo(int x, int y);
   bool ScreenChanged() const;

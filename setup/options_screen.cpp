@@ -24,6 +24,8 @@ constexpr int kLetterColumn = 4, kLabelColumn = 8, kValueColumn = 40;
 constexpr int kValueWidth = 38;
 constexpr int kMeaningRow = 18;  // two rows under a rule
 constexpr int kKeysRow = 23, kNoteRow = 25;
+// Nothing moves on the screen while it waits for a key, so it waits long between looks.
+constexpr double kStillWaitSeconds = 0.25;
 
 // One value an option can take, as the screen shows it and what it means in the game.
 struct Choice {
@@ -392,7 +394,7 @@ ScreenOutcome OptionsScreen::Run() {
   for (;;) {
     Draw();
     std::string key;
-    while (key.empty()) key = p_.Inkey();  // an empty read waits briefly for input
+    while (key.empty()) key = p_.WaitForKey(kStillWaitSeconds);
     note_.clear();
     if (typing_) {
       TakeWhileTyping(key);

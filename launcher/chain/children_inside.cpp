@@ -11,6 +11,9 @@
 namespace morvant::chain {
 namespace {
 
+// The goodbye is a still screen: it looks for a key a few times a second.
+constexpr double kStillWaitSeconds = 0.25;
+
 // DOS names are case-blind.
 bool Named(const std::string& name, const std::string& wanted) {
   if (name.size() != wanted.size()) return false;
@@ -81,7 +84,7 @@ void KeepGoodbyeInView(platform::Platform& p) {
   bool released = p.mouse().buttons == 0;
   try {
     for (;;) {
-      if (!p.Inkey().empty()) return;
+      if (!p.WaitForKey(kStillWaitSeconds).empty()) return;
       int buttons = 0, x = 0, y = 0;
       p.MouseState(buttons, x, y);  // the driver's answer is 0 when it was never reset
       const bool held = p.mouse().buttons != 0;
