@@ -34,8 +34,9 @@ class Host {
   virtual void Idle(double seconds) = 0;
   // Let time pass; events arriving meanwhile stay pending.
   virtual void Sleep(double seconds) = 0;
-  // The screen: opened for the graphics mode (false when no display can be had), closed
-  // for the text mode, and shown as 640 x 480 pixels 0xAARRGGBB.
+  // The screen: opened by the first graphics mode (false when no display can be had)
+  // and kept to the end, the text mode being drawn in it too; closed only when the
+  // backend ends. Shown as 640 x 480 pixels 0xAARRGGBB.
   virtual bool OpenScreen() = 0;
   virtual void CloseScreen() = 0;
   virtual void Present(const uint32_t* pixels) = 0;
