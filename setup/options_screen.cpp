@@ -137,9 +137,12 @@ std::vector<Choice> ClockChoices(const RunOptions&) {
 std::vector<Choice> SpeedChoicesOf(const RunOptions& o) {
   std::vector<Choice> choices;
   if (!SpeedChoiceFor(o.speed)) {
-    choices.push_back({o.speed, "SPEED=" + o.speed + " (set by hand)",
-                       "A speed set by hand: the game's delay is " +
-                           std::to_string(SpeedDelay(std::stol(o.speed))) + "."});
+    // A value of the file kept as it stands need not be a number the game takes.
+    const std::string meaning =
+        CheckSpeed(o.speed) ? "A speed set by hand: the game's delay is " +
+                                  std::to_string(SpeedDelay(std::stol(o.speed))) + "."
+                            : "A value setup does not know, kept as it stands.";
+    choices.push_back({o.speed, "SPEED=" + o.speed + " (set by hand)", meaning});
   }
   for (const SpeedChoice& c : SpeedChoices()) {
     choices.push_back({std::string(c.speed), std::string(c.label), std::string(c.meaning)});

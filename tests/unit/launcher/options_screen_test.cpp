@@ -120,6 +120,22 @@ TEST_F(OptionsScreenTest, ARefusedAnswerIsSaidAndEscLeavesEverythingAsItWas) {
   EXPECT_EQ(options.maxCars, "4");
 }
 
+// Values of the file that setup does not know are shown as they stand and kept.
+TEST_F(OptionsScreenTest, ValuesSetByHandAreShownAndKept) {
+  options.speed = "abc";
+  options.maxCars = "09";
+  std::string speed, meaning;
+  Keys("t");
+  Look(12, speed);
+  Look(18, meaning);
+  Keys("\r");
+  EXPECT_EQ(EditOnScreen(p, options), ScreenOutcome::Saved);
+  EXPECT_NE(speed.find("SPEED=abc (set by hand)"), std::string::npos) << speed;
+  EXPECT_NE(meaning.find("kept as it stands"), std::string::npos) << meaning;
+  EXPECT_EQ(options.speed, "abc");
+  EXPECT_EQ(options.maxCars, "09");
+}
+
 TEST_F(OptionsScreenTest, AnotherSoundDeviceBringsItsDriverAndDropsTheCardSettings) {
   options.soundDevice = "3";
   options.driverPath = "SBLASTER.DRV";
