@@ -44,18 +44,22 @@ void DrawStar(Game& g, int row) {
   g.p.EnableClockEvent();
 }
 
-// The star is drawn again each time, credited before or not.
-void CreditDeliveries(Game& g) {
+// The star is drawn again each time, credited before or not. True when a car was
+// credited now.
+bool CreditDeliveries(Game& g) {
   SharedState& s = g.s;
+  bool credited = false;
   for (int k = 1; k <= kCars; ++k) {
     if (s.vehSegment[k] == 0 || !Delivered(g, k)) continue;
     if (s.vehDone[k] == 0) {
       s.vehDone[k] = 1;
       AddCredits(s, kCarCredit);
       --s.carsRemaining;
+      credited = true;
     }
     if (s.vehListY[k] != 0) DrawStar(g, s.vehListY[k]);
   }
+  return credited;
 }
 
 // Every vehicle where it must end the day; `pickedUp` counts the cars brought back from
@@ -124,8 +128,13 @@ void FinishAssignment(Game& g, int pickedUp) {
 void CheckWork(Game& g) {
   SharedState& s = g.s;
   if (s.assignmentOver) return;
-  CreditDeliveries(g);
-  ShowCarsRemaining(g);
+  // A credit changes the credits and the earned figure as well as the cars figure, and
+  // the panel must never show a score the game does not hold.
+  if (CreditDeliveries(g)) {
+    ShowScore(g);
+  } else {
+    ShowCarsRemaining(g);
+  }
   if (s.carsRemaining > 0) return;
   int pickedUp = 0;
   if (!AllHome(s, pickedUp)) return;

@@ -6,6 +6,7 @@
 #include "game/devices/sound.h"
 #include "game/game.h"
 #include "game/input/command_input.h"
+#include "game/operations/score_display.h"
 #include "game/shell/message_line.h"
 
 namespace morvant {
@@ -34,12 +35,14 @@ void WarnLate(Game& g) {
     s.trainDueMinute -= 60;
     ++s.trainDueHour;
   }
-  s.msgText = s.trainName + " DELAYED " + std::to_string(30 * s.delayCount) +
-              " MINS!! ACK MSG. CALL DISPATCHER WHEN CLEAR";
-  ShowMessage(g, kMessageAlert);
-  PlaySound(g, kWarningSound);
+  const std::string report = s.trainName + " DELAYED " + std::to_string(30 * s.delayCount) +
+                             " MINS!! ACK MSG. CALL DISPATCHER WHEN CLEAR";
   ++s.delayCount;
   s.penaltyPoints += 100;
+  ShowScoreInTick(g);  // the panel shows the points at once, the report stays in msgText
+  s.msgText = report;
+  ShowMessage(g, kMessageAlert);
+  PlaySound(g, kWarningSound);
   ShowPointer(g);
   ShellState& sh = g.shell;
   do {
@@ -60,8 +63,9 @@ void EndDay(Game& g) {
   PlaySound(g, kAttentionSound);
   s.assignmentOver = -1;
   s.clockOn = 0;
-  s.msgText = "SORRY... THE DAY IS OVER. YOUR TIME IS UP";
   s.penaltyPoints = s.creditPoints;  // the day's credits are cancelled
+  ShowScoreInTick(g);                // and the panel says so at once
+  s.msgText = "SORRY... THE DAY IS OVER. YOUR TIME IS UP";
   ShowMessage(g, kMessageAlert);
   s.clockBusy = 0;
 }

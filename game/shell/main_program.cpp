@@ -75,8 +75,11 @@ void PrepareOperations(Game& g) {
   g.shell.clockAmPm = s.clockHour <= 11 ? " AM" : " PM";
   g.shell.clockHour12 = static_cast<int16_t>(s.clockHour > 12 ? s.clockHour - 12 : s.clockHour);
   s.clockBusy = -1;
+  const bool dayRunning = s.assignmentOver == 0;
   ClockTick(g);
-  ShowMessage(g, kMessagePrompt);
+  // A day that ends on this very tick keeps its message on the line: the prompt would
+  // replace it before the player could see it.
+  if (!(dayRunning && s.assignmentOver != 0)) ShowMessage(g, kMessagePrompt);
   s.clockBusy = 0;
 }
 

@@ -85,6 +85,22 @@ TEST_F(WorkTest, CreditsDeliveredCarsAndStarsThemOnTheSwitchList) {
   EXPECT_EQ(s.assignmentOver, 0);
 }
 
+// A delivery changes the credits and the earned figure as well as the cars figure: the
+// panel shows all three at once, not at the next redraw of the scene.
+TEST_F(WorkTest, ACreditShowsOnThePanelAtOnce) {
+  SharedState& s = g().s;
+  s.penaltyPoints = 2;
+  const auto panel = [&](int column, int row, int length) {
+    return platform::headless::ReadText(g().p.video, kFont, column, row, length, false);
+  };
+  Work();  // the car to set out on its place, the through car in the yard
+  ASSERT_EQ(s.creditPoints, 400);
+  EXPECT_EQ(panel(75, 9, 4), "0400");
+  EXPECT_EQ(panel(75, 23, 4), "0002");
+  EXPECT_EQ(panel(75, 37, 4), "0398");
+  EXPECT_EQ(panel(78, 123, 1), "1");
+}
+
 struct Finish {
   std::string name;
   int clockOn, hour;
