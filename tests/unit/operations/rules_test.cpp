@@ -317,6 +317,25 @@ INSTANTIATE_TEST_SUITE_P(
                       Order{"ElsewhereNothingIsChecked", 200, {kEngine}, 0}),
     [](const auto& info) { return info.param.name; });
 
+// The make-up check is charged before the way ahead is looked at: a train refused further
+// on (here by points lined against it) stays on the check segment and pays the check
+// again with every retry.
+TEST_F(RuleTest, ARefusedMoveFromACheckSegmentPaysTheCheckAgainOnEveryRetry) {
+  SharedState& s = g().s;
+  Track(90, 110);
+  Place(kEngine, 101);
+  s.segRight[101] = -1;  // the points in front are lined the other way
+  s.lastDirection = 1;
+  s.whistleDue = 0;
+  MoveTrain(g(), Right());
+  const int16_t once = s.penaltyPoints;
+  EXPECT_EQ(s.vehSegment[kEngine], 101);
+  EXPECT_GE(once, 100);
+  MoveTrain(g(), Right());
+  EXPECT_EQ(s.vehSegment[kEngine], 101);
+  EXPECT_EQ(s.penaltyPoints, 2 * once);
+}
+
 TEST_F(RuleTest, TheOrderIsNotCheckedOnALeftwardMove) {
   Track(90, 110);
   Place(kEngine, 101);
