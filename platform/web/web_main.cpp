@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <exception>
 #include <sstream>
 #include <string>
 
@@ -76,7 +77,13 @@ int RunLauncher(platform::Platform& p) {
 // adds to it in the runner's dump.
 extern "C" {
 EMSCRIPTEN_KEEPALIVE const char* morvant_test_state() {
-  testText = testPlatform ? testPlatform->ReportState() : "{}";
+  try {
+    testText = testPlatform ? testPlatform->ReportState() : "{}";
+  } catch (const std::exception& e) {
+    // As the runner's dump: the failure is an error line, the state an empty object.
+    std::fprintf(stderr, "the program's state cannot be reported: %s\n", e.what());
+    testText = "{}";
+  }
   return testText.c_str();
 }
 EMSCRIPTEN_KEEPALIVE const char* morvant_test_clock_event() {
