@@ -1,13 +1,15 @@
 // The page's program: the launcher with the game and the setup program run inside it,
-// as on the desktop, in the page's game directory (/game: the data files preloaded, the
+// in the one canvas, as on the desktop (the goodbye stays in view until a key or a click), in the page's game directory (/game: the data files preloaded, the
 // player's settings and saved assignments brought back from IndexedDB by page_files.js).
 #include <emscripten.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <exception>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "launcher/chain/children_inside.h"
 #include "platform/platform.h"
@@ -58,12 +60,23 @@ void SettleFirstVisit() {
   if (!err.str().empty()) std::fputs(err.str().c_str(), stderr);
 }
 
+// The launcher starts its children by name, as DOS did, and only where DOS would have
+// found them: the programs run inside this page, but their files are in the directory.
+void PlaceChildPrograms() {
+  for (const char* name : {"MORVANT.OVL", "MORVANT.SUP"}) {
+    if (::access(name, X_OK) == 0) continue;
+    const std::string note = std::string(name) + ": runs inside this page\n";
+    platform::Files{}.Write(name, std::vector<uint8_t>(note.begin(), note.end()));
+    ::chmod(name, 0755);
+  }
+}
+
 const platform::Platform* testPlatform = nullptr;
 std::string testText;
 
 int RunLauncher(platform::Platform& p) {
   try {
-    return morvant::chain::LauncherWithChildrenInside(p);
+    return morvant::chain::LauncherInOneWindow(p);
   } catch (const platform::ProgramExit& exit) {
     return exit.code;
   } catch (const platform::QuitRequested&) {
@@ -104,6 +117,7 @@ int main() {
     std::perror("cannot enter the game directory");
     return 1;
   }
+  PlaceChildPrograms();
   SettleFirstVisit();
   platform::web::WebHost host(options);
   platform::Platform platform(host);

@@ -54,7 +54,7 @@ const dataFiles = ['MORVANT.TBL', 'MORVANT.MIS', 'MORVANT.DAT', 'MORVANT.PS1', '
 function gameDirectory(name, extra = {}) {
   const dir = path.join(scratch, name);
   fs.mkdirSync(dir);
-  for (const f of [...dataFiles, 'MORVANT.SUP']) fs.copyFileSync(path.join(dist, f), path.join(dir, f));
+  for (const f of [...dataFiles, 'MORVANT.SUP', 'MORVANT.OVL']) fs.copyFileSync(path.join(dist, f), path.join(dir, f));
   try {
     execFileSync('./MORVANT.SUP', {cwd: dir, stdio: ['ignore', 'ignore', 'inherit']});
   } catch (e) {
