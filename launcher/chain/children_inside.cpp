@@ -51,10 +51,16 @@ platform::ChildResult RunChildInside(platform::Platform& p, const std::string& n
   } else {
     code = morvant::setup::SetupOnScreen(p, std::cerr);
   }
-  // The child's clock event and state report die with it.
+  EndOfChild(p);
+  return {true, code & 0xFF};
+}
+
+void EndOfChild(platform::Platform& p) {
+  // What a child's process would have taken with it: its clock event, its state report
+  // and the pointer it showed (the title after a game must not carry the game's pointer).
   p.clockEvent = platform::ClockEvent{};
   p.SetStateReporter(nullptr);
-  return {true, code & 0xFF};
+  if (p.mouse().Visible()) p.MouseHide();
 }
 
 int LauncherWithChildrenInside(platform::Platform& p) {

@@ -18,6 +18,10 @@ namespace morvant::chain {
 // process of its own.
 platform::ChildResult RunChildInside(platform::Platform& p, const std::string& name);
 
+// Takes away what a child run inside leaves on the shared Platform that its own process
+// would have taken with it.
+void EndOfChild(platform::Platform& p);
+
 // The launcher and the installer with their children run inside.
 int LauncherWithChildrenInside(platform::Platform& p);
 int InstallerWithChildrenInside(platform::Platform& p);
