@@ -32,6 +32,10 @@ class Host {
   // A read found no input: wait up to `seconds` for an event (the test backend runs its
   // script here and moves virtual time on).
   virtual void Idle(double seconds) = 0;
+  // True when Idle ends as soon as input arrives, however long it was asked to wait (a
+  // real display system). The platform's waits for input then take one Idle instead of
+  // steps of kIdleWaitSeconds, which are the test backend's points for its script.
+  virtual bool IdleEndsAtInput() const { return false; }
   // Let time pass; events arriving meanwhile stay pending.
   virtual void Sleep(double seconds) = 0;
   // The screen: opened by the first graphics mode (false when no display can be had)

@@ -71,6 +71,7 @@ bool Platform::Pump() {
   HostEvent event;
   while (host_.PollEvent(event)) {
     any = true;
+    emptyReads_ = 0;
     switch (event.type) {
       case HostEvent::Type::Key:
         keys_.Push(event.key);
@@ -98,7 +99,25 @@ void Platform::ThrowIfQuit() const {
 
 void Platform::IdleRead(double seconds) {
   PresentIfDue();
-  host_.Idle(seconds);
+  host_.Idle(IdleWaitSeconds(seconds));
+}
+
+// A program that keeps reading and finds nothing is waiting for the player. Where the
+// host's wait ends at the first input, such a run of short reads waits up to a frame at
+// a time (never past a clock tick) instead of kIdleWaitSeconds: the same answer to a key
+// with a quarter of the wake-ups. The test backend keeps its steps, which are its
+// script's.
+double Platform::IdleWaitSeconds(double asked) {
+  constexpr int kReadsBeforeLongerWaits = 8;
+  if (!host_.IdleEndsAtInput() || asked > kIdleWaitSeconds ||
+      ++emptyReads_ < kReadsBeforeLongerWaits) {
+    return asked;
+  }
+  double wait = kFrameSeconds;
+  if (clockEvent.state() == ClockEvent::State::Enabled) {
+    wait = std::min(wait, std::max(clockEvent.nextDue() - Now(), 1e-6));
+  }
+  return wait;
 }
 
 std::string Platform::Inkey() {
@@ -259,15 +278,25 @@ bool Platform::WaitForInput(double seconds) {
     Checkpoint();
     Pump();
     ThrowIfQuit();
-    if (!keys_.Empty() || (mouse_.installed && mouse_.buttons != 0)) return true;
+    if (!keys_.Empty() || (mouse_.installed && (mouse_.buttons | unreadPresses_) != 0)) return true;
     const double now = Now();
     if (now >= end) return false;
     PresentIfDue();  // a clock tick may have drawn
-    double wait = std::min(end - now, kIdleWaitSeconds);
+    // A host whose wait ends at the first input is given all of it at once: a wake-up
+    // every few milliseconds would cost the processor more than the waiting does.
+    double wait = host_.IdleEndsAtInput() ? end - now : std::min(end - now, kIdleWaitSeconds);
     if (clockEvent.state() == ClockEvent::State::Enabled) {
       wait = std::min(wait, std::max(clockEvent.nextDue() - now, 1e-6));
     }
     host_.Idle(wait);
+  }
+}
+
+void Platform::PauseUnlessInput(double seconds) {
+  if (host_.IdleEndsAtInput()) {
+    WaitForInput(seconds);
+  } else {
+    PauseSeconds(seconds);
   }
 }
 

@@ -101,6 +101,10 @@ class Platform {
   // false when the time ran out. It takes nothing; the next reads find the input. Its
   // waits are idle points, like those of a read that found nothing.
   bool WaitForInput(double seconds);
+  // A pause the player may cut short. On a host whose waits end at the first input (a
+  // real display) it is WaitForInput; on the test backend, whose idle points are its
+  // script's steps, it is a plain pause, so that scripted sessions keep their timing.
+  void PauseUnlessInput(double seconds);
 
   // The clock event with the platform's time.
   void RegisterClockEvent(std::function<void()> handler);
@@ -126,6 +130,7 @@ class Platform {
   bool Pump();  // host events into the key buffer and the mouse state
   void ThrowIfQuit() const;
   void IdleRead(double seconds);  // a read that found nothing
+  double IdleWaitSeconds(double asked);
   void PresentIfDue();  // Present, at most once a frame
   void PointerTo(int x, int y);
   bool ScreenChanged() const;
@@ -147,6 +152,7 @@ class Platform {
   bool screenOpen_ = false;  // the host has opened its screen (it stays until the end)
   double lastPresent_ = -1;
   bool keyTaken_ = false;  // the last input read took a key
+  int emptyReads_ = 0;     // idle reads in a row with no input between them
 };
 
 }  // namespace platform

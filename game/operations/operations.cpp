@@ -28,7 +28,16 @@ bool Hit(int px, int py, int x, int y) {
   return std::abs(px - x) <= kHitReach && std::abs(py - y) <= kHitReach;
 }
 
-void PassPause(Game& g) {
+// A pass that follows one with nothing to do ends its pause when the player types or
+// presses, so a command waits for no pause; after a command the pause is served in
+// full, which is what paces a held key (and the speed setting) as before. (A held button
+// is no new input: its passes pause in full too.)
+void PassPause(Game& g, bool idle) {
+  if (idle && g.p.mouse().buttons == 0) {
+    const double d = g.s.speedDelay;
+    g.p.PauseUnlessInput(d * std::nearbyint(d * d) * platform::kRoundSeconds);
+    return;
+  }
   for (int i = 0; i < g.s.speedDelay; ++i) OperationsPause(g);
 }
 
@@ -101,7 +110,7 @@ void Enter(Game& g) {
 
 void Pass(Game& g) {
   OperationsState& o = g.ops;
-  PassPause(g);
+  PassPause(g, o.cmdKey.empty());
   ReadCommand(g);
   if (o.cmdKey.empty()) return;  // Tab's command number alone means nothing here
   if (o.cmdKey.size() == 1 && o.cmdKey[0] == kPointerInSchematic) {

@@ -58,6 +58,11 @@ void StartSize(int& width, int& height) {
   StartWindowSize(usable.w, usable.h, width, height);
 }
 
+bool RowsEqual(const uint32_t* a, const uint32_t* b, int row) {
+  const size_t offset = static_cast<size_t>(row) * kScreenWidth;
+  return std::equal(a + offset, a + offset + kScreenWidth, b + offset);
+}
+
 int ButtonBit(Uint8 sdlButton) {
   switch (sdlButton) {
     case SDL_BUTTON_LEFT:
@@ -178,6 +183,8 @@ void SdlHost::TakeIn(const SDL_Event& e) {
       SetButtons(buttons_ & ~ButtonBit(e.button.button));
       break;
     case SDL_WINDOWEVENT:
+      // Whatever the window went through, its next frame is drawn whole.
+      pictureCurrent_ = false;
       OnWindowEvent(e.window);
       break;
     case SDL_RENDER_DEVICE_RESET:
@@ -292,6 +299,10 @@ bool SdlHost::OpenScreen() {
   }
   wait_.Attach(window_);
   PaintBackgroundBlack(window_);
+  // SDL's software renderer draws straight into the window's picture, which stays as
+  // it is between frames; with the others each frame is drawn whole.
+  keepsPicture_ = RendererName() == "software";
+  pictureCurrent_ = false;
   SDL_SetWindowMinimumSize(window_, kMinimumWidth, kMinimumHeight);
   SDL_ShowCursor(SDL_DISABLE);  // the programs draw their own pointer
   SDL_StartTextInput();
@@ -323,6 +334,7 @@ void SdlHost::DestroyWindow() {
   renderer_ = nullptr;
   window_ = nullptr;
   ownFullScreen_ = false;
+  pictureCurrent_ = false;
   frame_ = {};
   // Give the display connection up too: a child program opens its own window meanwhile.
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -366,12 +378,39 @@ void SdlHost::Refit() {
   if (fit_.intermediate && !PrepareIntermediate(fit_.intermediate)) fit_.intermediate = 0;
 }
 
+// A frame mostly differs from the last in a few rows (the clock, a message, a button
+// going down): only those are copied, scaled and drawn again where that gives the same
+// picture, which is what keeps a held key cheap.
 void SdlHost::Present(const uint32_t* pixels) {
   if (!window_) return;
-  std::copy_n(pixels, frame_.size(), frame_.begin());
-  SDL_UpdateTexture(texture_, nullptr, frame_.data(), kPitch);
+  int first = 0, last = kScreenHeight - 1;
+  while (first <= last && RowsEqual(pixels, frame_.data(), first)) ++first;
+  if (first > last) return;  // the picture is already there
+  while (RowsEqual(pixels, frame_.data(), last)) --last;
+  const int rows = last - first + 1;
+  const size_t offset = static_cast<size_t>(first) * kScreenWidth;
+  std::copy_n(pixels + offset, static_cast<size_t>(rows) * kScreenWidth, frame_.begin() + offset);
+  const SDL_Rect band{0, first, kScreenWidth, rows};
+  SDL_UpdateTexture(texture_, &band, frame_.data() + offset, kPitch);
+  if (keepsPicture_ && pictureCurrent_ && !fit_.smooth && fit_.intermediate == 0) {
+    DrawRows(first, rows);
+    return;
+  }
   intermediateCurrent_ = false;
   Redraw();
+}
+
+// Straight scaling only: the rows' place in the window is exact, and the rest of the
+// window keeps what the last frame put there.
+void SdlHost::DrawRows(int first, int rows) {
+  const SDL_Rect src{0, first, kScreenWidth, rows};
+  const int top = fit_.dest.y + first * fit_.dest.h / kScreenHeight;
+  const int bottom = fit_.dest.y + (first + rows) * fit_.dest.h / kScreenHeight;
+  const SDL_Rect dest{fit_.dest.x, top, fit_.dest.w, bottom - top};
+  SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+  SDL_RenderCopy(renderer_, texture_, &src, &dest);
+  SDL_RenderPresent(renderer_);
+  wait_.MarkStale();
 }
 
 void SdlHost::Redraw() {
@@ -395,6 +434,7 @@ void SdlHost::Redraw() {
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, shown, nullptr, &dest);
   SDL_RenderPresent(renderer_);
+  pictureCurrent_ = true;
   wait_.MarkStale();
 }
 

@@ -37,6 +37,7 @@ class SdlHost final : public Host {
   Date StartDate() override { return startDate_; }
   bool PollEvent(HostEvent& event) override;
   void Idle(double seconds) override;
+  bool IdleEndsAtInput() const override { return true; }
   void Sleep(double seconds) override;
   bool OpenScreen() override;
   void CloseScreen() override;
@@ -72,6 +73,7 @@ class SdlHost final : public Host {
   bool PrepareIntermediate(int multiple);
   void Refit();
   void Redraw();
+  void DrawRows(int first, int rows);
   void ToggleFullScreen();
   void FillScreenOurselves();
   void LeaveOwnFullScreen();
@@ -95,6 +97,8 @@ class SdlHost final : public Host {
   // Full screen without a window manager: the window itself covers the display, and
   // goes back to where it was.
   bool ownFullScreen_ = false;
+  bool keepsPicture_ = false;    // the renderer leaves the window's picture between frames
+  bool pictureCurrent_ = false;  // the window shows the last frame drawn whole, and since
   int windowedX_ = 0, windowedY_ = 0, windowedW_ = 0, windowedH_ = 0;
   // The last frame shown, kept so that a lost texture can be rebuilt.
   std::vector<uint32_t> frame_;
