@@ -173,6 +173,19 @@ TEST_F(DesktopTest, PresentedFrameIsShownAtTwiceWithoutSmoothing) {
   EXPECT_EQ(x.PixelAt(window, 1276, 956), 0x00FFFFu);
   EXPECT_EQ(x.PixelAt(window, 1278, 958), 0x123456u);
   EXPECT_EQ(x.PixelAt(window, 1279, 959), 0x123456u);
+
+  // A frame that differs in a few rows only (drawn again alone): those rows change,
+  // exactly in place, and the rest stays.
+  for (int y = 300; y < 303; ++y) {
+    for (int x = 0; x < 640; ++x) frame[y * 640 + x] = 0xFF808080u;
+  }
+  host.Present(frame.data());
+  EXPECT_EQ(x.PixelAt(window, 10, 599), 0xFFFF00u);
+  EXPECT_EQ(x.PixelAt(window, 10, 600), 0x808080u);
+  EXPECT_EQ(x.PixelAt(window, 1270, 605), 0x808080u);
+  EXPECT_EQ(x.PixelAt(window, 10, 606), 0xFFFF00u);
+  EXPECT_EQ(x.PixelAt(window, 2, 0), 0xFFFFFFu);
+  EXPECT_EQ(x.PixelAt(window, 1279, 959), 0x123456u);
 }
 
 TEST_F(DesktopTest, PointerMovesInScreenPixelsAndButtonsFormAMask) {

@@ -129,12 +129,14 @@ uint32_t XDriver::PixelAt(Window w, int x, int y) {
   return pixel;
 }
 
-std::vector<uint32_t> XDriver::Capture(Window w, int& width, int& height) {
+std::vector<uint32_t> XDriver::Capture(Window w, int& width, int& height, int top, int rows) {
   Size(w, width, height);
-  XImage* image = XGetImage(display_, w, 0, 0, width, height, AllPlanes, ZPixmap);
+  if (rows < 0) rows = height - top;
+  if (top < 0 || rows <= 0 || top + rows > height) return {};
+  XImage* image = XGetImage(display_, w, 0, top, width, rows, AllPlanes, ZPixmap);
   if (!image) return {};
-  std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
-  for (int y = 0; y < height; ++y) {
+  std::vector<uint32_t> pixels(static_cast<size_t>(width) * rows);
+  for (int y = 0; y < rows; ++y) {
     for (int x = 0; x < width; ++x) {
       pixels[static_cast<size_t>(y) * width + x] =
           static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFFu;

@@ -38,9 +38,10 @@ class XDriver {
   void RequestClose(Window w);
   // The colour 0xRRGGBB the server shows at (x, y) of the window.
   uint32_t PixelAt(Window w, int x, int y);
-  // The whole inside of the window as the server shows it, row by row, 0xRRGGBB; empty
-  // when it cannot be read.
-  std::vector<uint32_t> Capture(Window w, int& width, int& height);
+  // The inside of the window as the server shows it, row by row, 0xRRGGBB: all of it,
+  // or `rows` rows from `top`; empty when it cannot be read. `width` and `height` are
+  // the window's.
+  std::vector<uint32_t> Capture(Window w, int& width, int& height, int top = 0, int rows = -1);
 
  private:
   void Key(KeySym keysym, bool down);

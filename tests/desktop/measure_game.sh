@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# The real game measured as a player meets it, on one virtual X server in one run:
+# processor use in each state where it waits for the player, key to screen for an
+# arrow move and for Tab, resident memory, each against a bare SDL2 window that waits
+# for events (morvant_bare_sdl_window) and against its goal.
+#   measure_game.sh BUILD_DIR [SECONDS]
+set -euo pipefail
+build=$(cd "$1" && pwd) seconds=${2:-10}
+if [ -z "${DISPLAY:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" "$0" "$@"
+fi
+probes=$build/tests/desktop
+dir=$(mktemp -d)
+trap 'for p in ${game:-} ${bare:-}; do kill "$p" 2>/dev/null && wait "$p" 2>/dev/null; done; rm -rf "$dir"' EXIT
+cp "$build"/dist/* "$dir/"
+printf 'IPATH=.\r\nSDEVICE=3\r\nSDRVPATH=CTVOICE.DRV\r\nSBPARMS=A220 I5 D1\r\nSPEED=30\r\nPDEVICE=MOUSE\r\nMAXCARS=4\r\nMSGACK=KEY\r\nSCRNSCRL=2\r\nCLOCK=ON\r\nCREW=ABC\r\n' >"$dir/MORVANT.INI"
+
+# Processor time of every thread of a process, in nanoseconds.
+cpu_ns() { cat /proc/"$1"/task/*/schedstat | awk '{ t += $1 } END { printf "%.0f\n", t }'; }
+# Percent of one core over $seconds, printed with the goal of 0.5% and the ratio to it.
+measure() {  # pid, what
+  local before after
+  sleep 1  # the state's first drawing is not waiting
+  before=$(cpu_ns "$1"); sleep "$seconds"; after=$(cpu_ns "$1")
+  awk -v n=$((after - before)) -v s="$seconds" -v w="$2" 'BEGIN {
+    p = n / 1e7 / s; printf "cpu %-34s %.3f%% of one core over %d s (goal 0.5%%, ratio %.2f)\n", w, p, s, p / 0.5 }'
+}
+window_of() { for _ in $(seq 100); do xdotool search --name "^$1\$" 2>/dev/null && return; sleep 0.1; done; }
+keys() { xdotool key --delay 120 "$@"; }
+rss_kib() { awk '/^VmRSS/ { print $2 }' /proc/"$1"/status; }
+
+"$probes/morvant_bare_sdl_window" 600 >/dev/null &
+bare=$!
+window_of "bare SDL2" >/dev/null
+measure "$bare" "bare SDL2 window waiting"
+bare_rss=$(rss_kib "$bare")
+"$probes/morvant_screen_latency" "bare SDL2" Right,Left 60 530 565
+kill "$bare"; wait "$bare" 2>/dev/null || true; bare=
+
+(cd "$dir" && exec ./MORVANT.OVL >/dev/null 2>&1) &
+game=$!
+w=$(window_of MORVANT)
+sleep 2
+measure "$game" "operating screen"
+game_rss=$(rss_kib "$game")
+# The train's band of rows at twice the size, and the button row.
+"$probes/morvant_screen_latency" MORVANT Right,Left 60 530 565
+"$probes/morvant_screen_latency" MORVANT Tab 60 820 900
+awk -v g="$game_rss" -v b="$bare_rss" 'BEGIN {
+  printf "rss game %d KiB, bare SDL2 window %d KiB (goal 18432 KiB, ratio %.2f; to the bare window %.2f)\n", g, b, g / 18432, g / b }'
+keys Escape
+# West into the foreign road: a rule message that waits for A.
+xdotool key --delay 150 $(printf 'Left %.0s' $(seq 30))
+measure "$game" "message waiting for A"
+xdotool keydown Right
+measure "$game" "message waiting for A, a key held"
+xdotool keyup Right
+keys a
+sleep 1
+keys m
+measure "$game" "menu"
+keys h
+measure "$game" "help viewer"
+keys Escape Escape
+sleep 1
+keys w
+measure "$game" "crew entry"
