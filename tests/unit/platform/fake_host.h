@@ -37,6 +37,7 @@ class FakeHost : public Host {
   }
   void WriteText(std::string_view utf8) override { text += utf8; }
   bool HasPointingDevice() override { return mouse; }
+  bool IdleEndsAtInput() const override { return endsAtInput; }
 
   void Key(KeyStroke k) {
     HostEvent e;
@@ -61,7 +62,7 @@ class FakeHost : public Host {
   double now = 0;
   double startTimeOfDay = 8 * 3600;
   Date startDate;
-  bool screenAvailable = true, mouse = true;
+  bool screenAvailable = true, mouse = true, endsAtInput = false;
   std::deque<HostEvent> events;
   int idles = 0, sleeps = 0, presents = 0, closes = 0;
   uint32_t lastTopLeft = 0;

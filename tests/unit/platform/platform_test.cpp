@@ -176,6 +176,42 @@ TEST_F(PlatformTest, EveryPressIsReadAsDownOnce) {
   EXPECT_EQ(read(), 0);
 }
 
+// Where the host's waits end at the first input, a run of empty reads waits a frame at a
+// time (never past a clock tick) and a pause the player may cut short ends at a key;
+// elsewhere (the test backend) both keep their steps and their length.
+TEST_F(PlatformTest, WaitsGrowLongOnlyWhereTheHostEndsThemAtInput) {
+  auto timeOfReads = [&](int reads) {
+    const double start = host.now;
+    for (int i = 0; i < reads; ++i) EXPECT_EQ(p.Inkey(), "");
+    return host.now - start;
+  };
+  EXPECT_NEAR(timeOfReads(40), 40 * kIdleWaitSeconds, 1e-9);
+  host.endsAtInput = true;
+  host.Key(KeyStroke{'k', 0});  // input starts a new run
+  EXPECT_EQ(p.Inkey(), "k");
+  const double run = timeOfReads(40);
+  EXPECT_NEAR(run, 7 * kIdleWaitSeconds + 33 * kFrameSeconds, 1e-9);
+  p.RegisterClockEvent([] {});
+  p.EnableClockEvent();  // due 1/18.2 s from now: the waits stop there
+  const double due = p.clockEvent.nextDue();
+  while (host.now < due - 1e-9) p.Inkey();
+  EXPECT_NEAR(host.now, due, 1e-6);
+  p.DisableClockEvent();
+
+  const int sleeps = host.sleeps;
+  double before = host.now;
+  host.Key(KeyStroke{'g', 0});
+  p.PauseUnlessInput(0.1);
+  EXPECT_EQ(host.now, before) << "a waiting key ends it at once";
+  EXPECT_EQ(p.Inkey(), "g");
+  host.endsAtInput = false;
+  host.Key(KeyStroke{'h', 0});
+  before = host.now;
+  p.PauseUnlessInput(0.1);
+  EXPECT_NEAR(host.now - before, 0.1, 1e-9);
+  EXPECT_GT(host.sleeps, sleeps);
+}
+
 TEST_F(PlatformTest, NoDriverAnswersZeroAndDoesNothing) {
   host.mouse = false;
   EXPECT_FALSE(p.MouseInstalled());
