@@ -124,13 +124,16 @@ bool SdlHost::PollEvent(HostEvent& event) {
   return true;
 }
 
-// Asking the display system for news costs a dozen system calls; an idle read that just
-// waited has asked already, so the read after it only looks at what SDL holds.
+// Asking the display system for news costs a dozen system calls. A wait has just asked,
+// and so has a read a moment ago: then the read only looks at what SDL holds. (What
+// comes meanwhile ends the next wait at once.)
 bool SdlHost::NextSdlEvent(SDL_Event& e) {
-  if (justWaited_) {
-    justWaited_ = false;
+  constexpr double kAskAtMostEverySeconds = 0.004;
+  const double now = Now();
+  if (now - lastAsked_ < kAskAtMostEverySeconds) {
     return SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1;
   }
+  lastAsked_ = now;
   return SDL_PollEvent(&e) == 1;
 }
 
@@ -157,7 +160,7 @@ void SdlHost::WaitForEvent(double seconds, bool roundUp) {
   wait_.Wait(wait);
   SDL_Event e;
   if (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) TakeIn(e);
-  justWaited_ = true;
+  lastAsked_ = Now();
 }
 
 void SdlHost::TakeIn(const SDL_Event& e) {

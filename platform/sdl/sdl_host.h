@@ -106,7 +106,7 @@ class SdlHost final : public Host {
   DisplayWait wait_;
   SdlAudio audio_;
   std::deque<HostEvent> pending_;
-  bool justWaited_ = false;  // SDL's queue is as fresh as a poll would make it
+  double lastAsked_ = -1;  // when the display system was last asked for news
   int pointerX_ = -1, pointerY_ = -1;
   int buttons_ = 0;
   // A text-input event follows the key press that typed it and inherits its repeat flag
