@@ -195,7 +195,9 @@ bool ReadSegments(NumberStream& in, SharedState& s) {
 // table ranges alone cannot tell: a file cut short in its segments would otherwise load
 // with links into segments it never had, and a game saved on it could not be restored.
 bool NamesOnlyItsOwn(const SharedState& s) {
-  const auto segment = [&s](int v) { return v >= 1 && v <= s.segmentCount; };
+  // 0 is an entry no record filled: a section counts up to its last record's number, and
+  // the numbers it leaves out stay empty (every record read names a segment from 1 on).
+  const auto segment = [&s](int v) { return v == 0 || (v >= 1 && v <= s.segmentCount); };
   const auto link = [&s](int v) { return v >= -1 && v <= s.segmentCount; };
   const auto signalOrNone = [&s](int v) { return v >= 0 && v <= s.signalCount; };
   for (int n = 1; n <= s.segmentCount; ++n) {

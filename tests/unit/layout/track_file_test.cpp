@@ -143,6 +143,24 @@ TEST_F(TrackFile, EmptySectionsCountZero) {
   EXPECT_EQ(g.s.segmentCount, 0);
 }
 
+// A section counts up to its last record's number, not how many records it holds: the
+// numbers left out are tables entries that stay empty.
+TEST_F(TrackFile, ASectionCountsToItsLastRecordsNumber) {
+  Load(CursorPreamble() +
+       "0\r\n"
+       "3, 250, 40, 3, 5, 2\r\n"
+       "0\r\n"
+       "0\r\n"
+       "1, 10, 60, 0, 0, 2\r\n"
+       "2, 12, 60, 0, 1, 0\r\n"
+       "5, 18, 60, 0, 0, 0\r\n");
+  ASSERT_EQ(g.s.exitCode, 0);
+  EXPECT_EQ(g.s.signalCount, 3);
+  EXPECT_EQ(g.s.segmentCount, 5);
+  EXPECT_EQ(g.s.sigSegment[3], 5);
+  EXPECT_EQ(g.s.segX[3], 0);
+}
+
 // The shipped railway cut after any of its lines is refused with code 9, or loads as a
 // layout without records (cut right after the cursor picture), or, when only what
 // follows the last record was cut, loads the very tables of the whole file: no cut loads

@@ -280,6 +280,36 @@ TEST_F(SavedAssignments, RestoreGivesBackWhatWasSaved) {
   EXPECT_EQ(g.s.delayCount, 2);
 }
 
+// A car's blank work code ends its line in the file, and an empty string reads back as
+// nothing: the blank does not survive a save and a restore.
+TEST_F(SavedAssignments, ABlankWorkCodeComesBackEmpty) {
+  PlayedState(g.s);
+  g.s.crewId = "ABC";
+  g.s.vehKind[2] = " ";
+  Run(SaveAssignment);
+  g.s.vehKind[2] = "P";
+  g.s.savFileName = "ABC.SAV";
+  g.s.restoreRequested = -1;
+  Run(ReadSavedFile);
+  EXPECT_EQ(g.s.exitCode, 0);
+  EXPECT_EQ(g.s.vehKind[2], "");
+  EXPECT_EQ(g.s.vehKind[1], "P") << "the other cars keep theirs";
+}
+
+// The message line has switched the clock event on again by the time a save asks
+// whether to overwrite, so the clock may tick while the question waits.
+TEST_F(SavedAssignments, TheClockRunsWhileTheOverwriteQuestionWaits) {
+  g.s.crewId = "ABC";
+  WriteFile("ABC.SAV", "OLD");
+  ClockEvent::State during = ClockEvent::State::Off;
+  test.host.AtIdle([&] {
+    during = Clock();
+    test.host.Key(key::kEsc);
+  });
+  Run(SaveAssignment);
+  EXPECT_EQ(during, ClockEvent::State::Enabled);
+}
+
 // The name comes from the directory: it is held to what the crew entry could type.
 TEST_F(SavedAssignments, CrewFromTheFileName) {
   const std::string good = SavedText("ABC");

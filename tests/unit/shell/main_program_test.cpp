@@ -144,6 +144,27 @@ TEST_F(GameProgramTest, EveryEntryIntoOperationsCostsAGameMinute) {
   EXPECT_EQ((soonAfter - atMenu + 60) % 60, 1);
 }
 
+// The crew entry's prompt stays on the message line after the crew is entered and the
+// train has moved: nothing in between shows another message.
+TEST_F(GameProgramTest, TheCrewPromptStaysOnTheMessageLineAfterTheFirstMoves) {
+  std::string settings = kSettings;
+  settings.replace(settings.find("CREW=ABC"), 8, "CREW=");
+  std::ofstream("MORVANT.INI") << settings;
+  std::string afterMoves;
+  int engineAt = 0;
+  Keys("XYZ\r");
+  host.AtIdle([this] { host.Key(0, 77); });  // Right arrow
+  host.AtIdle([&] {
+    afterMoves = testing::ReadText(machine->video, 1, 455, 79, true);
+    engineAt = State()["vehSegment"][10];
+    host.Key('M');
+  });
+  Keys("Q");
+  EXPECT_EQ(Run(), 0);
+  EXPECT_NE(engineAt, 70) << "the train has moved";
+  EXPECT_NE(afterMoves.find("ENTER CREW IDENTIFICATION XYZ"), std::string::npos) << afterMoves;
+}
+
 TEST_F(GameProgramTest, APressBelowTheLastButtonShowsTheMenuAgain) {
   Keys("M");
   host.AtIdle([this] { host.Pointer(140, 364, 1); });
