@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Every figure in one run: the benchmarks' medians, then the real game on the desktop.
+# Every figure in one run: the benchmarks' medians, then the desktop backend and the real
+# game on the desktop.
 #   measure_all.sh [BUILD_DIR]   (default build-release; configure it with
 #                                 -DCMAKE_BUILD_TYPE=Release and build it first)
 set -euo pipefail
@@ -8,4 +9,5 @@ build=${1:-$here/../../build-release}
 "$build/tests/bench/morvant_bench" --benchmark_repetitions=5 \
   --benchmark_report_aggregates_only=true --benchmark_min_time=0.5 |
   awk '/_median/ { print } /Benchmark|^---/ { print }'
-"$here/measure_desktop.sh" "$build/dist" 10 software 3
+"$here/../desktop/measure_desktop.sh" "$build"
+"$here/../desktop/measure_game.sh" "$build" 10
