@@ -6,6 +6,7 @@
 #include <string>
 #include <system_error>
 
+#include "game/exit_codes.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "setup/dialogue.h"
@@ -71,7 +72,7 @@ int SetupMain(std::istream& in, std::ostream& out, std::ostream& err, bool inter
   }
   if (!Save(files, options, err)) return kCannotWrite;
   if (interactive) out << "\nThe run options are saved in " << kSettingsFile << ".\n";
-  return kStartGame;
+  return exit_code::kStartGame;
 }
 
 int SetupOnScreen(platform::Platform& p, std::ostream& err) {
@@ -79,7 +80,7 @@ int SetupOnScreen(platform::Platform& p, std::ostream& err) {
   p.SetMode(platform::kModeText);
   EditOnScreen(p, options);  // Esc gives the options back as they were
   p.SetMode(platform::kModeText);  // the screen left clean, as the terminal form leaves it
-  return Save(p.files, options, err) ? kStartGame : kCannotWrite;
+  return Save(p.files, options, err) ? exit_code::kStartGame : kCannotWrite;
 }
 
 }  // namespace morvant::setup

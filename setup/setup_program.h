@@ -10,7 +10,7 @@ class Platform;
 
 namespace morvant::setup {
 
-constexpr int kStartGame = 20;   // the launcher shows the title and starts the game
+// Setup ends with exit_code::kStartGame (game/exit_codes.h), or with this one:
 constexpr int kCannotWrite = 5;  // DOS "access denied": the launcher reports missing files
 
 // `interactive`: the input is a terminal, so the questions are asked.

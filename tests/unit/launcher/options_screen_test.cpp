@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "game/exit_codes.h"
 #include "setup/options_screen.h"
 #include "setup/setup_program.h"
 #include "tests/unit/launcher/scratch_dir.h"
@@ -159,7 +160,7 @@ TEST_F(OptionsScreenTest, SetupOnScreenWritesTheFileAndEndsWith20) {
   Extended(kRight);
   Keys("\r");
   std::ostringstream err;
-  EXPECT_EQ(SetupOnScreen(p, err), kStartGame);
+  EXPECT_EQ(SetupOnScreen(p, err), exit_code::kStartGame);
   const std::string ini = ScratchDir::Read("MORVANT.INI");
   EXPECT_NE(ini.find("MAXCARS=5\r\n"), std::string::npos) << ini;
   EXPECT_EQ(ini.find("IPATH=NONE"), std::string::npos);

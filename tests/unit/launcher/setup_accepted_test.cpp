@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/services/settings.h"
+#include "game/exit_codes.h"
 #include "setup/setup_program.h"
 #include "tests/unit/launcher/scratch_dir.h"
 #include "tests/unit/support/test_host.h"
@@ -45,7 +46,7 @@ TEST(SetupAndGame, TheGameAcceptsEverySettingsFileSetupWrites) {
     ScratchDir::Write("MORVANT.INI", "IPATH=NONE\r\n");
     std::istringstream in(c.answers);
     std::ostringstream out, err;
-    ASSERT_EQ(setup::SetupMain(in, out, err, c.terminal), setup::kStartGame);
+    ASSERT_EQ(setup::SetupMain(in, out, err, c.terminal), exit_code::kStartGame);
     testing::TestGame t;
     ReadSettings(t.g());
     const SharedState& s = t.g().s;
@@ -93,7 +94,7 @@ TEST(SetupAndGame, ReadEveryFormOfTheFileAlike) {
       if (afterSetup) {
         std::istringstream in;
         std::ostringstream out, err;
-        ASSERT_EQ(setup::SetupMain(in, out, err, false), setup::kStartGame);
+        ASSERT_EQ(setup::SetupMain(in, out, err, false), exit_code::kStartGame);
         EXPECT_EQ(err.str(), "");
       } else {
         ScratchDir::Write("MORVANT.INI", f.text);

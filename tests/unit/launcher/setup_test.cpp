@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "setup/run_options.h"
+#include "game/exit_codes.h"
 #include "setup/setup_program.h"
 #include "tests/unit/launcher/scratch_dir.h"
 
@@ -54,7 +55,7 @@ class Setup : public ::testing::Test {
   }
   std::map<std::string, std::string> RunSetup(const std::string& answers, bool terminal) {
     std::istringstream in(answers);
-    EXPECT_EQ(SetupMain(in, out, err, terminal), kStartGame);
+    EXPECT_EQ(SetupMain(in, out, err, terminal), exit_code::kStartGame);
     text = ScratchDir::Read("MORVANT.INI");
     return ReadAsTheGameDoes(text);
   }
