@@ -117,11 +117,8 @@ double SdlHost::Now() {
 
 bool SdlHost::PollEvent(HostEvent& event) {
   SDL_Event e;
-  while (pending_.empty() && window_ && NextSdlEvent(e)) TakeIn(e);
-  if (pending_.empty()) return false;
-  event = pending_.front();
-  pending_.pop_front();
-  return true;
+  while (events_.Empty() && window_ && NextSdlEvent(e)) TakeIn(e);
+  return events_.Take(event);
 }
 
 // Asking the display system for news costs a dozen system calls. A wait has just asked,
@@ -138,7 +135,7 @@ bool SdlHost::NextSdlEvent(SDL_Event& e) {
 }
 
 void SdlHost::Idle(double seconds) {
-  if (pending_.empty()) WaitForEvent(seconds, true);
+  if (events_.Empty()) WaitForEvent(seconds, true);
 }
 
 void SdlHost::Sleep(double seconds) {
@@ -166,7 +163,7 @@ void SdlHost::WaitForEvent(double seconds, bool roundUp) {
 void SdlHost::TakeIn(const SDL_Event& e) {
   switch (e.type) {
     case SDL_QUIT:
-      Queue(EventOf(HostEvent::Type::Quit));
+      events_.Push(EventOf(HostEvent::Type::Quit));
       break;
     case SDL_KEYDOWN:
       OnKeyDown(e.key);
@@ -179,11 +176,11 @@ void SdlHost::TakeIn(const SDL_Event& e) {
       break;
     case SDL_MOUSEBUTTONDOWN:
       MovePointer(e.button.x, e.button.y);
-      SetButtons(buttons_ | ButtonBit(e.button.button));
+      events_.Buttons(events_.buttons() | ButtonBit(e.button.button));
       break;
     case SDL_MOUSEBUTTONUP:
       MovePointer(e.button.x, e.button.y);
-      SetButtons(buttons_ & ~ButtonBit(e.button.button));
+      events_.Buttons(events_.buttons() & ~ButtonBit(e.button.button));
       break;
     case SDL_WINDOWEVENT:
       // Whatever the window went through, its next frame is drawn whole.
@@ -215,7 +212,7 @@ void SdlHost::OnKeyDown(const SDL_KeyboardEvent& e) {
   }
   if (auto k = KeyForScancode(e.keysym.scancode, e.keysym.mod)) {
     k->repeat = lastKeyRepeat_;
-    Queue(KeyEvent(*k));
+    events_.Push(KeyEvent(*k));
   }
 }
 
@@ -225,7 +222,7 @@ void SdlHost::OnText(const SDL_TextInputEvent& e) {
   if (lastKeyMod_ & KMOD_LALT) return;
   for (KeyStroke k : KeysForText(e.text)) {
     k.repeat = lastKeyRepeat_;
-    Queue(KeyEvent(k));
+    events_.Push(KeyEvent(k));
   }
 }
 
@@ -239,7 +236,7 @@ void SdlHost::OnWindowEvent(const SDL_WindowEvent& e) {
       break;
     // A button released outside the window is never reported; it must not stay held.
     case SDL_WINDOWEVENT_FOCUS_LOST:
-      SetButtons(0);
+      events_.Buttons(0);
       break;
     default:
       break;
@@ -252,34 +249,7 @@ void SdlHost::MovePointer(int wx, int wy) {
   int x = 0, y = 0;
   WindowToPicture(fit_.dest, static_cast<int>(wx * pointerScaleX_),
                   static_cast<int>(wy * pointerScaleY_), x, y);
-  if (x == pointerX_ && y == pointerY_) return;
-  pointerX_ = x;
-  pointerY_ = y;
-  HostEvent e;
-  e.type = HostEvent::Type::PointerMove;
-  e.x = x;
-  e.y = y;
-  Queue(e);
-}
-
-void SdlHost::SetButtons(int buttons) {
-  if (buttons == buttons_) return;
-  buttons_ = buttons;
-  HostEvent e;
-  e.type = HostEvent::Type::PointerButtons;
-  e.buttons = buttons;
-  Queue(e);
-}
-
-// Only the latest of several moves in a row matters to the mouse driver, so a pause
-// during a quick mouse sweep holds one event instead of hundreds.
-void SdlHost::Queue(const HostEvent& event) {
-  if (event.type == HostEvent::Type::PointerMove && !pending_.empty() &&
-      pending_.back().type == HostEvent::Type::PointerMove) {
-    pending_.back() = event;
-    return;
-  }
-  pending_.push_back(event);
+  events_.PointerAt(x, y);
 }
 
 bool SdlHost::OpenScreen() {
@@ -312,8 +282,7 @@ bool SdlHost::OpenScreen() {
   frame_.assign(static_cast<size_t>(kScreenWidth) * kScreenHeight, 0xFF000000u);
   SDL_UpdateTexture(texture_, nullptr, frame_.data(), kPitch);
   Redraw();
-  pointerX_ = pointerY_ = -1;
-  buttons_ = 0;
+  events_.ForgetPointer();
   return true;
 }
 

@@ -3,11 +3,11 @@
 #pragma once
 #include <chrono>
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/host_events.h"
 #include "platform/sdl/desktop_options.h"
 #include "platform/sdl/display_wait.h"
 #include "platform/sdl/picture_fit.h"
@@ -66,8 +66,6 @@ class SdlHost final : public Host {
   void OnText(const SDL_TextInputEvent& e);
   void OnWindowEvent(const SDL_WindowEvent& e);
   void MovePointer(int x, int y);
-  void SetButtons(int buttons);
-  void Queue(const HostEvent& event);
 
   bool CreateTexture();
   bool PrepareIntermediate(int multiple);
@@ -105,10 +103,8 @@ class SdlHost final : public Host {
 
   DisplayWait wait_;
   SdlAudio audio_;
-  std::deque<HostEvent> pending_;
+  HostEventQueue events_;
   double lastAsked_ = -1;  // when the display system was last asked for news
-  int pointerX_ = -1, pointerY_ = -1;
-  int buttons_ = 0;
   // A text-input event follows the key press that typed it and inherits its repeat flag
   // and modifiers.
   bool lastKeyRepeat_ = false;

@@ -89,7 +89,7 @@ int WebHost::OnKeyDown(int, const EmscriptenKeyboardEvent* e, void* self) {
   HostEvent event;
   event.type = HostEvent::Type::Key;
   event.key = *stroke;
-  host.Queue(event);
+  host.events_.Push(event);
   return EM_TRUE;  // the key is the game's: no scrolling, no focus change, no search
 }
 
@@ -98,12 +98,12 @@ int WebHost::OnKeyDown(int, const EmscriptenKeyboardEvent* e, void* self) {
 void WebHost::OnPointer(int x, int y, int buttons) {
   if (!pointerHost) return;
   pointerHost->MovePointer(x, y);
-  pointerHost->SetButtons(buttons & 7);
+  pointerHost->events_.Buttons(buttons & 7);
 }
 
 int WebHost::OnBlur(int, const EmscriptenFocusEvent*, void* self) {
   // A button released after the canvas lost focus may never be reported.
-  static_cast<WebHost*>(self)->SetButtons(0);
+  static_cast<WebHost*>(self)->events_.Buttons(0);
   return EM_FALSE;
 }
 
@@ -111,42 +111,11 @@ int WebHost::OnBlur(int, const EmscriptenFocusEvent*, void* self) {
 void WebHost::MovePointer(int x, int y) {
   x = std::clamp(x, 0, kScreenWidth - 1);
   y = std::clamp(y, 0, kScreenHeight - 1);
-  if (x == pointerX_ && y == pointerY_) return;
-  pointerX_ = x;
-  pointerY_ = y;
-  HostEvent e;
-  e.type = HostEvent::Type::PointerMove;
-  e.x = x;
-  e.y = y;
-  Queue(e);
-}
-
-// A press and its release that both come before the program's next button read still
-// count as a click: the platform keeps the press for that read.
-void WebHost::SetButtons(int buttons) {
-  if (buttons == buttons_) return;
-  buttons_ = buttons;
-  HostEvent e;
-  e.type = HostEvent::Type::PointerButtons;
-  e.buttons = buttons;
-  Queue(e);
-}
-
-// Only the latest of several moves in a row matters to the mouse driver.
-void WebHost::Queue(const HostEvent& event) {
-  if (event.type == HostEvent::Type::PointerMove && !pending_.empty() &&
-      pending_.back().type == HostEvent::Type::PointerMove) {
-    pending_.back() = event;
-    return;
-  }
-  pending_.push_back(event);
+  events_.PointerAt(x, y);
 }
 
 bool WebHost::PollEvent(HostEvent& event) {
-  if (pending_.empty()) return false;
-  event = pending_.front();
-  pending_.pop_front();
-  return true;
+  return events_.Take(event);
 }
 
 // Each turn the page gives the browser costs the tab about a third of a millisecond of

@@ -4,10 +4,10 @@
 // while the programs run their own loops as they stand.
 #pragma once
 #include <cstdint>
-#include <deque>
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/host_events.h"
 
 struct EmscriptenKeyboardEvent;
 struct EmscriptenFocusEvent;
@@ -53,17 +53,13 @@ class WebHost final : public Host {
   static int OnKeyDown(int type, const EmscriptenKeyboardEvent* e, void* self);
   static int OnBlur(int type, const EmscriptenFocusEvent* e, void* self);
   void MovePointer(int x, int y);
-  void SetButtons(int buttons);
-  void Queue(const HostEvent& event);
   double TakeOwed();
 
   double start_ = 0;  // milliseconds, the browser's monotonic clock
   double startTimeOfDay_ = 0;
   Date startDate_;
 
-  std::deque<HostEvent> pending_;
-  int pointerX_ = -1, pointerY_ = -1;
-  int buttons_ = 0;
+  HostEventQueue events_;
 
   struct Rect {
     int x = 0, y = 0, w = 0, h = 0;
