@@ -30,6 +30,20 @@ class DispatcherTest : public DispatchTest {
     Chain(61, 70, 21, 120);                   // a siding off the main, out of its way
   }
 
+  // The dispatcher's order to clear the main, given at hour:minute with a draw that
+  // succeeds; `seen` gets what the line showed at its acknowledgement.
+  bool OrderAt(int hour, int minute, std::vector<std::string>& seen) {
+    SharedState& st = s();
+    st.clockHour = static_cast<int16_t>(hour);
+    st.clockMinute = static_cast<int16_t>(minute);
+    st.clearMainPending = 0;
+    st.delayCount = 0;
+    g().ops.clearMainCountdown = 0;
+    NextDrawSucceeds(true);
+    AcknowledgeNoting(seen);
+    return OrderClearMain(g());
+  }
+
   void Engine(int segment) {
     for (int k = 1; k <= s().segmentCount; ++k)
       if (s().segOccupant[k] == kEngine) s().segOccupant[k] = 0;
@@ -250,15 +264,8 @@ TEST_F(DispatcherTest, OrdersNameTheTrainsInTurnAndShowTheirDueTime) {
   SharedState& st = s();
   for (const OrderCase& c : cases) {
     SCOPED_TRACE(c.name);
-    st.clockHour = static_cast<int16_t>(c.hour);
-    st.clockMinute = static_cast<int16_t>(c.minute);
-    st.clearMainPending = 0;
-    st.delayCount = 0;
-    g().ops.clearMainCountdown = 0;
-    NextDrawSucceeds(true);
     std::vector<std::string> seen;
-    AcknowledgeNoting(seen);
-    EXPECT_TRUE(OrderClearMain(g()));
+    EXPECT_TRUE(OrderAt(c.hour, c.minute, seen));
     EXPECT_EQ(st.trainName, c.name);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0], c.panel);  // the panel line is drawn just before the wait
@@ -286,16 +293,9 @@ TEST_F(DispatcherTest, OrdersNameTheTrainsInTurnAndShowTheirDueTime) {
 // mention, and the first delay (with its 100 points) comes at the hour.
 TEST_F(DispatcherTest, TheFirstDelayComesAnHourAfterTheOrderThoughThePanelSaysHalfAnHour) {
   SharedState& st = s();
-  st.clockHour = 10;
-  st.clockMinute = 10;
   st.clockOn = -1;
-  st.clearMainPending = 0;
-  st.delayCount = 0;
-  g().ops.clearMainCountdown = 0;
-  NextDrawSucceeds(true);
   std::vector<std::string> seen;
-  AcknowledgeNoting(seen);
-  ASSERT_TRUE(OrderClearMain(g()));
+  ASSERT_TRUE(OrderAt(10, 10, seen));
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(seen[0], " " + st.trainName + " DUE AT 10:40  ");
   RunTheClock();
