@@ -247,13 +247,19 @@ Date Platform::Today() {
   return AddDays(host_.StartDate(), static_cast<int>(days));
 }
 
-void Platform::PauseSeconds(double seconds) {
+// A wait shows the screen first: at once when the wait is long enough to be seen, else
+// when a frame is due. Gives the moment the wait ends.
+double Platform::BeginWait(double seconds) {
   if (seconds >= kFrameSeconds) {
     Present();
   } else {
     PresentIfDue();
   }
-  const double end = Now() + std::max(0.0, seconds);
+  return Now() + std::max(0.0, seconds);
+}
+
+void Platform::PauseSeconds(double seconds) {
+  const double end = BeginWait(seconds);
   for (;;) {
     Checkpoint();
     const double now = Now();
@@ -268,12 +274,7 @@ void Platform::PauseSeconds(double seconds) {
 }
 
 bool Platform::WaitForInput(double seconds) {
-  if (seconds >= kFrameSeconds) {
-    Present();
-  } else {
-    PresentIfDue();
-  }
-  const double end = Now() + std::max(0.0, seconds);
+  const double end = BeginWait(seconds);
   for (;;) {
     Checkpoint();
     Pump();

@@ -132,6 +132,7 @@ class Platform {
   void IdleRead(double seconds);  // a read that found nothing
   double IdleWaitSeconds(double asked);
   void PresentIfDue();  // Present, at most once a frame
+  double BeginWait(double seconds);
   void PointerTo(int x, int y);
   bool ScreenChanged() const;
   std::vector<std::span<const uint8_t>> ScreenMemory() const;
