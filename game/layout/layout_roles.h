@@ -14,6 +14,15 @@ struct SegmentRun {
   constexpr bool Holds(int segment) const { return segment >= first && segment <= last; }
 };
 
+// Whether `n` is one of a role's numbers.
+template <typename T, size_t N>
+constexpr bool IsOneOf(const std::array<T, N>& numbers, int n) {
+  for (T m : numbers) {
+    if (m == n) return true;
+  }
+  return false;
+}
+
 // The west yard places where cars that start in the yard stand at set-up, in the order
 // the assignment draw fills them.
 constexpr std::array<int16_t, 5> kYardPlaces{1, 14, 5, 18, 9};

@@ -38,10 +38,6 @@ bool DrawSucceeds(Game& g) {
   return static_cast<int>(g.p.random.Next() * 10) <= 3;
 }
 
-bool IsOneOf(int n, const std::array<int, 2>& set) {
-  return n == set[0] || n == set[1];
-}
-
 // The segments a run of the other train needs free.
 template <size_t N>
 bool AllFree(const SharedState& s, const std::array<roles::SegmentRun, N>& runs) {
@@ -112,12 +108,12 @@ void MaybeRunOtherTrain(Game& g) {
   SharedState& s = g.s;
   OperationsState& o = g.ops;
   const int i = o.grantedSignal;
-  if (IsOneOf(i, roles::kRoute1Signals)) {
+  if (roles::IsOneOf(roles::kRoute1Signals, i)) {
     o.passFrom = s.passRoute1From;
     o.passRoute = 1;
     o.passTo = s.passRoute1To;
     if (AllFree(s, roles::kPassRoute1Free)) RunOtherTrain(g);
-  } else if (IsOneOf(i, roles::kRoute2Signals)) {
+  } else if (roles::IsOneOf(roles::kRoute2Signals, i)) {
     o.passFrom = s.passRoute2From;
     o.passRoute = 2;
     o.passTo = s.passRoute2To;

@@ -1,6 +1,5 @@
 #include "game/operations/movement.h"
 
-#include <algorithm>
 
 #include "game/devices/sound.h"
 #include "game/game.h"
@@ -24,8 +23,7 @@ constexpr int kProtectsSwitch = 5, kWhistleLeft = 6, kWhistleRight = 7, kNoTest 
 
 // Where a train heading east onto the main line has its make-up checked.
 bool MainLineEntry(int segment) {
-  const auto& checks = roles::kMainLineChecks;
-  return std::find(checks.begin(), checks.end(), segment) != checks.end();
+  return roles::IsOneOf(roles::kMainLineChecks, segment);
 }
 
 int16_t Ahead(const SharedState& s, int segment, bool left) {

@@ -1,6 +1,5 @@
 #include "game/operations/rules.h"
 
-#include <algorithm>
 #include <string>
 
 #include "game/devices/sound.h"
@@ -25,8 +24,7 @@ constexpr int kCarLength = 4;  // segments from one vehicle to the next
 constexpr int16_t kLevel = 0, kRising = 1, kFalling = 2;
 
 bool ForeignRoadEnd(int segment, bool left) {
-  const auto& ends = left ? roles::kForeignEndsWest : roles::kForeignEndsEast;
-  return std::find(ends.begin(), ends.end(), segment) != ends.end();
+  return roles::IsOneOf(left ? roles::kForeignEndsWest : roles::kForeignEndsEast, segment);
 }
 
 int16_t Back(const SharedState& s, int segment, bool left) {
