@@ -1,6 +1,5 @@
 #include "game/operations/movement.h"
 
-
 #include "game/devices/sound.h"
 #include "game/game.h"
 #include "game/layout/layout_roles.h"
