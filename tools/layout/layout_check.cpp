@@ -10,6 +10,7 @@
 #include "game/layout/layout_roles.h"
 #include "tools/layout/assignment_file.h"
 #include "tools/layout/layout_build.h"
+#include "tools/layout/lettering_check.h"
 #include "tools/layout/schematic_picture.h"
 
 namespace morvant::layout {
@@ -625,6 +626,7 @@ void CheckAll(const LayoutSource& src, const CompiledFiles& files,
   CheckDistrictSignals(files.tables, faults);
   CheckAssignments(src, files.tables, files.records, faults);
   CheckPictures(files, faults);
+  CheckLettering(src, files.tables, faults);
 }
 
 }  // namespace morvant::layout

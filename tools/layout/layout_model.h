@@ -34,6 +34,7 @@ struct LinkDef {
 struct ForeignDef {
   int seg = 0;
   std::string text;
+  bool nameAbove = false;  // the name over the track instead of under it
   int srcLine = 0;
 };
 
@@ -76,6 +77,8 @@ struct PlatformDef {
   int x = 0, y = 0, width = 0, height = 0;  // pixels
   std::string name;
   bool nameLeft = false;  // the name before the platform instead of after it
+  bool namePlaced = false;  // the name at (nameX, nameY), where there is room for it
+  int nameX = 0, nameY = 0;
   int srcLine = 0;
 };
 

@@ -154,7 +154,9 @@ class Parser {
   void Foreign() {
     ForeignDef f;
     f.srcLine = line_;
-    if (Count(3) && Int(1, f.seg) && Text(2, f.text)) src_.foreign.push_back(f);
+    if (w_.size() == 4 && w_[3] != "above") return Fail("foreign name side must be 'above'");
+    f.nameAbove = w_.size() == 4;
+    if ((f.nameAbove || Count(3)) && Int(1, f.seg) && Text(2, f.text)) src_.foreign.push_back(f);
   }
 
   void Switch() {
@@ -242,14 +244,20 @@ class Parser {
     if (Count(3) && Int(1, c.x) && Text(2, c.name)) src_.crossings.push_back(c);
   }
 
+  // platform X Y W H "NAME" [left | name X Y]
   void Platform() {
     PlatformDef d;
     d.srcLine = line_;
-    if (w_.size() == 7 && w_[6] != "left") return Fail("platform name side must be 'left'");
-    d.nameLeft = w_.size() == 7;
-    if (w_.size() == 7 || Count(6))
-      if (Int(1, d.x) && Int(2, d.y) && Int(3, d.width) && Int(4, d.height) && Text(5, d.name))
-        src_.platforms.push_back(d);
+    const bool left = w_.size() == 7, placed = w_.size() == 9;
+    if (left && w_[6] != "left") return Fail("platform name side must be 'left'");
+    if (placed && w_[6] != "name") return Fail("platform name place must be 'name X Y'");
+    if (!left && !placed && !Count(6)) return;
+    if (!Int(1, d.x) || !Int(2, d.y) || !Int(3, d.width) || !Int(4, d.height) || !Text(5, d.name))
+      return;
+    d.nameLeft = left;
+    d.namePlaced = placed;
+    if (placed && (!Int(7, d.nameX) || !Int(8, d.nameY))) return;
+    src_.platforms.push_back(d);
   }
 
   void District() {

@@ -9,13 +9,7 @@
 namespace morvant::layout {
 
 void PutPicture(Canvas& c, int n, int col, int line) {
-  const sprites::Picture& p = sprites::Get(n);
-  int x0 = (col + p.columnOffset) * 8, y0 = line + p.lineOffset;
-  for (int y = 0; y < p.rows; ++y)
-    for (int x = 0; x < p.width; ++x) {
-      int colour = p.Pixel(x, y);
-      if (colour != sprites::kTransparent) c.Set(x0 + x, y0 + y, colour);
-    }
+  ForPicture(n, col, line, [&](int x, int y, int colour) { c.Set(x, y, colour); });
 }
 
 namespace {

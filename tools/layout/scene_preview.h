@@ -4,10 +4,24 @@
 #pragma once
 #include <map>
 
+#include "game/devices/sprites/sprite_set.h"
+
 #include "tools/layout/schematic_picture.h"
 
 namespace morvant::layout {
 
+// Calls put(x, y, colour) for every pixel picture n of the sprite set covers with its
+// origin at schematic column col and picture line `line`, as DrawSprite draws it.
+template <typename Put>
+void ForPicture(int n, int col, int line, Put put) {
+  const sprites::Picture& p = sprites::Get(n);
+  int x0 = (col + p.columnOffset) * 8, y0 = line + p.lineOffset;
+  for (int y = 0; y < p.rows; ++y)
+    for (int x = 0; x < p.width; ++x) {
+      int colour = p.Pixel(x, y);
+      if (colour != sprites::kTransparent) put(x0 + x, y0 + y, colour);
+    }
+}
 // Draws picture n of the sprite set with its origin at schematic column col and picture
 // line `line`, as DrawSprite draws into the working area.
 void PutPicture(Canvas& c, int n, int col, int line);

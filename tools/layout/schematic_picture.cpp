@@ -6,6 +6,7 @@
 #include "game/devices/font.h"
 #include "game/layout/layout_roles.h"
 #include "tools/layout/layout_build.h"
+#include "tools/layout/lettering.h"
 
 namespace morvant::layout {
 namespace {
@@ -103,14 +104,9 @@ bool IsForeign(const LayoutSource& src, int seg) {
 }
 
 void DrawDistricts(const LayoutSource& src, Canvas& c) {
-  for (const DistrictDef& d : src.districts) {
+  for (const DistrictDef& d : src.districts)
     if (d.fromCol > 0)
       for (int y = 0; y < c.height; y += 6) Fill(c, d.fromCol * 8, y, 2, 3, colour::kDistrict);
-    int centre = (d.fromCol + d.toCol) * 4;
-    int x = centre - static_cast<int>(d.name.size()) * 4;
-    Fill(c, x - 2, 189, static_cast<int>(d.name.size()) * 8 + 4, 11, colour::kBackground);
-    DrawText(c, x, 190, d.name, colour::kDistrictText);
-  }
 }
 
 void DrawCrossings(const LayoutSource& src, Canvas& c) {
@@ -118,30 +114,26 @@ void DrawCrossings(const LayoutSource& src, Canvas& c) {
     Fill(c, x.x - 6, 0, 12, c.height, colour::kRoad);
     Line(c, x.x - 7, c.height - 1, x.x - 7, 0, colour::kRoadEdge, 1);
     Line(c, x.x + 6, c.height - 1, x.x + 6, 0, colour::kRoadEdge, 1);
-    DrawText(c, x.x + 10, 2, x.name, colour::kRoadEdge);
   }
 }
 
-// The building with its name inside, or above it when the name does not fit.
 void DrawIndustries(const LayoutSource& src, Canvas& c) {
   for (const IndustryDef& d : src.industries) {
     Fill(c, d.col, d.line, d.width, d.height, d.colour);
     Frame(c, d.col, d.line, d.width, d.height, colour::kText);
-    int textWidth = static_cast<int>(d.name.size()) * 8;
-    bool inside = d.width >= textWidth + 4 && d.height >= 12;
-    int textX = d.col + (d.width - textWidth) / 2;
-    int textY = inside ? d.line + (d.height - 10) / 2 : d.line - 11;
-    DrawText(c, textX, textY, d.name, inside ? 0 : colour::kText);
   }
 }
 
-// A station platform beside the main line, the station's name at its end.
 void DrawPlatforms(const LayoutSource& src, Canvas& c) {
-  for (const PlatformDef& d : src.platforms) {
-    Fill(c, d.x, d.y, d.width, d.height, colour::kPlatform);
-    int width = static_cast<int>(d.name.size()) * 8;
-    DrawText(c, d.nameLeft ? d.x - 6 - width : d.x + d.width + 6, d.y + d.height / 2 - 5, d.name,
-             colour::kPlatform);
+  for (const PlatformDef& d : src.platforms) Fill(c, d.x, d.y, d.width, d.height, colour::kPlatform);
+}
+
+// Names go on last, over the districts' dashes and the roads; a name that clears its
+// ground first gets a margin of two pixels beside it and one above.
+void DrawLettering(const std::vector<Lettering>& names, Canvas& c) {
+  for (const Lettering& l : names) {
+    if (l.clearsGround) Fill(c, l.x - 2, l.y - 1, l.Width() + 4, kGlyphHeight + 1, colour::kBackground);
+    DrawText(c, l.x, l.y, l.text, l.colour);
   }
 }
 
@@ -171,15 +163,6 @@ void DrawTrack(const LayoutSource& src, const TrackTables& t, Canvas& c) {
         Fill(c, x + side * reach - (side < 0 ? 2 : 0), y - 5, 3, 9, colour::kBumper);
       }
     }
-  }
-  for (const ForeignDef& f : src.foreign) {
-    if (!Valid(t, f.seg)) continue;
-    const auto& s = t.seg[f.seg];
-    int x = s.left == 0 ? NodeX(s) - 28 : NodeX(s) + 24;
-    int textX = s.left == 0 ? std::max(0, x)
-                            : std::min(c.width - 8 * static_cast<int>(f.text.size()),
-                                       x - 8 * static_cast<int>(f.text.size()) + 40);
-    DrawText(c, textX, NodeY(s) + 6, f.text, colour::kForeign);
   }
 }
 
@@ -262,17 +245,21 @@ void DrawText(Canvas& c, int x, int y, const std::string& text, int fg) {
   }
 }
 
+void DrawRailway(const LayoutSource& src, const TrackTables& t, Canvas& c) {
+  DrawTrack(src, t, c);
+  CutPoints(t, c);
+  DrawSignals(t, c);
+  DrawPosts(t, c);
+}
+
 Canvas DrawSchematic(const LayoutSource& src, const TrackTables& t) {
   Canvas c(kSchematicWidth, kSchematicHeight, colour::kBackground);
   DrawCrossings(src, c);
   DrawDistricts(src, c);
   DrawIndustries(src, c);
   DrawPlatforms(src, c);
-  DrawTrack(src, t, c);
-  CutPoints(t, c);
-  DrawSignals(t, c);
-  DrawPosts(t, c);
-  for (const LabelDef& l : src.labels) DrawText(c, l.x, l.y, l.text, l.colour);
+  DrawRailway(src, t, c);
+  DrawLettering(SchematicLettering(src, t), c);
   return c;
 }
 

@@ -45,6 +45,9 @@ bool InPointsGap(const TrackTables& t, int s, Pixel p);
 // Segments on the main line: the chain of right neighbours from 41 to 502.
 std::vector<bool> MainLine(const TrackTables& t);
 
+// The railway itself: track, bumpers, foreign ends, the points' gaps, signal masts and
+// whistle post signs; no ground, no names.
+void DrawRailway(const LayoutSource& src, const TrackTables& t, Canvas& c);
 Canvas DrawSchematic(const LayoutSource& src, const TrackTables& t);
 Canvas DrawOverviewBar(const LayoutSource& src, const TrackTables& t);
 

@@ -8,18 +8,11 @@ namespace morvant::layout {
 namespace {
 
 using testing::AnyContains;
+using testing::CheckText;
 using testing::Compile;
 using testing::Edited;
 using testing::Joined;
 using testing::ShippedSource;
-
-std::vector<std::string> CheckText(const std::string& text) {
-  testing::Compiled c = Compile(text);
-  if (!c.errors.empty()) return c.errors;
-  std::vector<std::string> faults;
-  CheckAll(c.src, c.files, faults);
-  return faults;
-}
 
 TEST(LayoutChecker, ShippedRailwayHasNoFaults) {
   testing::Compiled c = Compile(ShippedSource());
@@ -61,6 +54,26 @@ TEST(LayoutChecker, BrokenRailwaysAreRefusedWithTheFaultNamed) {
       {"industry 32 ",
        "industry 32 \"BRENT COAL\" \"COAL\" spots 361 310 cars 3 5 box 2712 156 160 20 12",
        "spot 310 is not on a spur"},
+      // Names that something the game can draw would cover.
+      // The station's name back at the end of its platform, under the steel works' spur.
+      {"platform 2786 ", "platform 2786 90 150 4 \"BRENTMOOR\"",
+       "name \"BRENTMOOR\" at 2942,87 is crossed by switch 14"},
+      {"platform 2786 ", "platform 2786 90 150 4 \"BRENTMOOR\"",
+       "\"BRENTMOOR\" at 2942,87 is crossed by the track"},
+      // Clear of the track, but not of a car on the main line.
+      {"label 232 ", "label 400 95 15 \"X\"", "name \"X\" at 400,95 is crossed by a car on segment"},
+      // Clear of a car standing at the bumper, but not of one bumped against it.
+      {"label 232 ", "label 304 85 15 \"X\"",
+       "name \"X\" at 304,85 is crossed by a bumped car on segment 1"},
+      // Foreign names where cars standing on the last segments covered them.
+      {"foreign 602 ", "foreign 602 \"EASTERN RY\"",
+       "\"EASTERN RY\" at 3760,86 is crossed by a bumped car"},
+      {"label 232 ", "label 3736 142 15 \"X\"",
+       "name \"X\" at 3736,142 is crossed by a car on segment 573"},
+      {"label 232 ", "label 1028 40 15 \"X\"", "name \"X\" at 1028,40 is crossed by a car on segment"},
+      {"label 232 ", "label 2800 30 15 \"X\"", "name \"X\" at 2800,30 runs into KELSO STEEL"},
+      {"label 232 ", "label 1040 150 15 \"X\"", "name \"X\" at 1040,150 runs into name \"ASHFORD LOOP\""},
+      {"label 232 ", "label 1200 60 15 \"X\"", "is crossed by the road MILL RD"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);

@@ -94,6 +94,8 @@ TEST(LayoutCompiler, RefusesFaultySourcesNamingTheFault) {
       {"track m 1-5 10 108 L5\nsignal 1 9 4 3 below\n", "signal 1 governs missing segment 9"},
       {"track m 1-5 10 108 L5\nsignal 1 3 4 3 beside\n", "signal side must be above or below"},
       {"track m 1-5 10 230 L5\n", "lies outside the picture"},
+      {"track m 1-5 10 108 L5\nforeign 5 \"X RY\" below\n", "foreign name side must be 'above'"},
+      {"platform 10 90 40 4 \"X\" at 60 88\n", "platform name place must be 'name X Y'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

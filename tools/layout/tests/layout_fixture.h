@@ -56,6 +56,15 @@ inline Compiled Compile(const std::string& text) {
   return c;
 }
 
+// The checker's faults for a source text, or the compiler's refusals.
+inline std::vector<std::string> CheckText(const std::string& text) {
+  Compiled c = Compile(text);
+  if (!c.errors.empty()) return c.errors;
+  std::vector<std::string> faults;
+  CheckAll(c.src, c.files, faults);
+  return faults;
+}
+
 inline bool AnyContains(const std::vector<std::string>& lines, const std::string& part) {
   for (const std::string& l : lines)
     if (l.find(part) != std::string::npos) return true;
