@@ -109,6 +109,12 @@ void XDriver::Button(unsigned button, bool down) {
   XSync(display_, False);
 }
 
+void XDriver::Click(unsigned button) {
+  XTestFakeButtonEvent(display_, button, True, CurrentTime);
+  XTestFakeButtonEvent(display_, button, False, CurrentTime);
+  XSync(display_, False);
+}
+
 void XDriver::RequestClose(Window w) {
   XEvent e{};
   e.xclient.type = ClientMessage;

@@ -34,6 +34,8 @@ class XDriver {
   // Pointer to (x, y) inside window w; buttons 1 left, 2 middle, 3 right.
   void MovePointer(Window w, int x, int y);
   void Button(unsigned button, bool down);
+  // A press and its release sent together, with no hold and one flush: a quick tap.
+  void Click(unsigned button);
   // What a window manager sends when the player clicks the close box.
   void RequestClose(Window w);
   // The colour 0xRRGGBB the server shows at (x, y) of the window.

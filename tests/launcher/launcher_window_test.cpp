@@ -1,7 +1,7 @@
 // MORVANT and INSTALL as the player meets them, on a real (virtual) X server: the real
 // programs in a scratch copy of the game directory, driven through XTest, the screen read
 // back from the server. The game and the setup program run inside the launcher, in its
-// one window.
+// one window; a quick click on the game's buttons and switches counts once.
 #include <X11/keysym.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "x_driver.h"
 
@@ -57,7 +58,17 @@ class GameDirectory {
     fs::copy(MORVANT_DIST, dir_, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     std::ofstream(dir_ / "MORVANT.INI", std::ios::binary) << ini;
   }
-  ~GameDirectory() { fs::remove_all(dir_); }
+  // A program a failed test left running is stopped, so that its window cannot stand
+  // in for the next test's.
+  ~GameDirectory() {
+    for (pid_t pid : started_) {
+      if (::waitpid(pid, nullptr, WNOHANG) == 0) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+      }
+    }
+    fs::remove_all(dir_);
+  }
   std::string Settings() const { return Slurp(dir_ / "MORVANT.INI"); }
   std::string Output() const { return Slurp(dir_ / "out.txt"); }
 
@@ -74,11 +85,13 @@ class GameDirectory {
     pid_t pid = -1;
     if (posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, environ) != 0) pid = -1;
     posix_spawn_file_actions_destroy(&actions);
+    if (pid > 0) started_.push_back(pid);
     return pid;
   }
 
  private:
   fs::path dir_;
+  std::vector<pid_t> started_;
 };
 
 bool Running(pid_t pid) {
@@ -114,12 +127,34 @@ class ChainWindow {
   // The colour of picture pixel (px, py), wherever the 640 x 480 picture sits in the
   // window (the largest 4:3 area, centred).
   uint32_t Pixel(int px, int py) {
-    int width = 0, height = 0;
-    x_.Size(w_, width, height);
-    const double scale = std::min(width / 640.0, height / 480.0);
-    const int x = static_cast<int>((width - 640 * scale) / 2 + (px + 0.5) * scale);
-    const int y = static_cast<int>((height - 480 * scale) / 2 + (py + 0.5) * scale);
+    const auto [x, y] = Place().InWindow(px, py);
     return x_.PixelAt(w_, x, y);
+  }
+  // Picture rows top to top + rows - 1 as the server shows them, a colour per picture
+  // pixel (the middle of its area in the window); empty when they cannot be read.
+  std::vector<uint32_t> Rows(int top, int rows) {
+    Check();
+    const PicturePlace place = Place();
+    const int windowTop = place.InWindow(0, top).second;
+    const int windowRows = place.InWindow(0, top + rows - 1).second - windowTop + 1;
+    int width = 0, height = 0;
+    const auto shown = x_.Capture(w_, width, height, windowTop, windowRows);
+    if (shown.empty() || width != place.width) return {};
+    std::vector<uint32_t> picture;
+    for (int py = top; py < top + rows; ++py) {
+      for (int px = 0; px < 640; ++px) {
+        const auto [x, y] = place.InWindow(px, py);
+        picture.push_back(shown[static_cast<size_t>(y - windowTop) * width + x]);
+      }
+    }
+    return picture;
+  }
+  // Puts the pointer on picture pixel (px, py) and gives the program time to see it.
+  void PointAt(int px, int py) {
+    Check();
+    const auto [x, y] = Place().InWindow(px, py);
+    x_.MovePointer(w_, x, y);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
   }
   // Waits up to `seconds` until picture pixel (px, py) shows `colour`; the seconds it took.
   std::optional<double> WaitFor(int px, int py, uint32_t colour, double seconds) {
@@ -139,6 +174,20 @@ class ChainWindow {
   }
 
  private:
+  struct PicturePlace {
+    int width = 0, height = 0;
+    // The window pixel in the middle of picture pixel (px, py).
+    std::pair<int, int> InWindow(int px, int py) const {
+      const double scale = std::min(width / 640.0, height / 480.0);
+      return {static_cast<int>((width - 640 * scale) / 2 + (px + 0.5) * scale),
+              static_cast<int>((height - 480 * scale) / 2 + (py + 0.5) * scale)};
+    }
+  };
+  PicturePlace Place() {
+    PicturePlace place;
+    x_.Size(w_, place.width, place.height);
+    return place;
+  }
   void Check() {
     const auto now = x_.FindWindow("MORVANT", 0);
     if (!now || *now != w_) same_ = false;
@@ -324,6 +373,95 @@ TEST_P(OneWindow, FromTheTitleThroughTheSetupDialogueAndBackToTheGame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManagers, OneWindow, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Openbox" : "NoManager"; });
+
+// The schematic window of the operating screen, picture rows 168 to 367.
+constexpr int kSchematicTop = 168, kSchematicRows = 200;
+
+// The schematic as shown, once it differs from `before` and has stayed the same for a
+// moment (a scroll or a throw is drawn in several steps); nothing when it never changes.
+std::optional<std::vector<uint32_t>> SchematicAfterChange(ChainWindow& w,
+                                                          const std::vector<uint32_t>& before,
+                                                          double seconds) {
+  const auto start = Clock::now();
+  std::vector<uint32_t> last = before;
+  auto lastChange = Clock::now();
+  while (SecondsSince(start) < seconds) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    auto now = w.Rows(kSchematicTop, kSchematicRows);
+    if (now.empty()) continue;  // a read that failed (the window changing size)
+    if (now != last) {
+      last = std::move(now);
+      lastChange = Clock::now();
+    } else if (last != before && SecondsSince(lastChange) > 0.4) {
+      return last;
+    }
+  }
+  return std::nullopt;
+}
+
+// Whether `after` is `before` moved `columns` picture pixels to the left (the columns
+// that come in at the right edge are not compared).
+bool MovedLeft(const std::vector<uint32_t>& before, const std::vector<uint32_t>& after,
+               int columns) {
+  for (int y = 0; y < kSchematicRows; ++y) {
+    for (int x = 0; x + columns < 640; ++x) {
+      if (after[y * 640 + x] != before[y * 640 + x + columns]) return false;
+    }
+  }
+  return true;
+}
+
+// A press and its release sent together (a quick tap on a touchpad) on a command button
+// and on a switch of the schematic: each acts exactly once, seen in what the window shows.
+class ZeroHoldClick : public ::testing::TestWithParam<bool> {};
+
+TEST_P(ZeroHoldClick, OnAButtonAndOnASwitchActsOnce) {
+  XDriver x;
+  ASSERT_TRUE(x.connected());
+  std::optional<WindowManager> manager;
+  if (GetParam()) {
+    manager.emplace();
+    if (!manager->running()) GTEST_SKIP() << "no openbox";
+  }
+  GameDirectory game(kReadySettings);
+  const pid_t pid = game.Start("MORVANT");
+  ASSERT_GT(pid, 0);
+  const auto found = x.FindWindow("MORVANT", 5.0);
+  ASSERT_TRUE(found);
+  ChainWindow w(x, *found);
+  ASSERT_TRUE(w.WaitFor(kTitleX, kTitleY, kTitleBackground, 5.0)) << "no title";
+  w.Tap(XK_space);
+  ASSERT_TRUE(w.WaitFor(kListX, kListY, kSwitchListYellow, 5.0)) << "no operating screen";
+
+  // The third button steps the view two columns (16 pixels) right; a new game shows
+  // the line's left end, so there is room for it.
+  w.PointAt(3 + 49 * 2 + 22, 416 + 16);
+  const auto start = w.Rows(kSchematicTop, kSchematicRows);
+  ASSERT_FALSE(start.empty());
+  x.Click(1);
+  const auto stepped = SchematicAfterChange(w, start, 3.0);
+  ASSERT_TRUE(stepped) << "the click on the button was lost";
+  EXPECT_TRUE(MovedLeft(start, *stepped, 16)) << "not one step";
+  EXPECT_FALSE(MovedLeft(start, *stepped, 32)) << "two steps";
+
+  // Switch 2 of the line, free at the start of every assignment, where the view now
+  // shows it: a click throws it, a second click throws it back.
+  w.PointAt(592 - 16, 288);
+  const auto lined = w.Rows(kSchematicTop, kSchematicRows);
+  x.Click(1);
+  const auto thrown = SchematicAfterChange(w, lined, 3.0);
+  ASSERT_TRUE(thrown) << "the click on the switch was lost, or threw it twice";
+  x.Click(1);
+  const auto back = SchematicAfterChange(w, *thrown, 3.0);
+  ASSERT_TRUE(back) << "the second click on the switch was lost, or threw it twice";
+  EXPECT_TRUE(*back == lined) << "the two clicks did not throw it over and back";
+
+  x.RequestClose(w.id());
+  EXPECT_EQ(Finish(pid, 10), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManagers, ZeroHoldClick, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Openbox" : "NoManager"; });
 
 }  // namespace
