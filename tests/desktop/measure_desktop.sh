@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # All measurements of the desktop backend in one run on one virtual X server: idle
 # processor use, key-to-frame latency, the cost of showing frames and resident memory, with the software renderer
-# and with SDL's accelerated (OpenGL) one, each against its goal.
+# and with SDL's accelerated (OpenGL) one, each against its goal; then the real game's
+# window resized and made full screen (measure_resize.sh).
 #   measure_desktop.sh BUILD_DIR
 set -euo pipefail
 probe=$1/tests/desktop/morvant_desktop_probe
@@ -30,3 +31,5 @@ awk '{ kib[NR] = $3; name[NR] = $2 }
      END { if (NR == 2) printf "rss ratio %s / %s: %.2f\n", name[1], name[2], kib[1] / kib[2] }' \
   /tmp/morvant_rss.$$
 rm -f /tmp/morvant_rss.$$
+# The real game resized and switched to full screen, without and with openbox.
+"$here/measure_resize.sh" "$1" 10

@@ -4,7 +4,9 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include <bit>
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 namespace desktop_test {
@@ -139,14 +141,30 @@ std::vector<uint32_t> XDriver::Capture(Window w, int& width, int& height, int to
   Size(w, width, height);
   if (rows < 0) rows = height - top;
   if (top < 0 || rows <= 0 || top + rows > height) return {};
-  XImage* image = XGetImage(display_, w, 0, top, width, rows, AllPlanes, ZPixmap);
+  return CaptureArea(w, 0, top, width, rows);
+}
+
+std::vector<uint32_t> XDriver::CaptureArea(Window w, int left, int top, int width, int rows) {
+  if (left < 0 || top < 0 || width <= 0 || rows <= 0) return {};
+  XImage* image = XGetImage(display_, w, left, top, width, rows, AllPlanes, ZPixmap);
   if (!image) return {};
   std::vector<uint32_t> pixels(static_cast<size_t>(width) * rows);
+  // The usual 24-bit screen keeps a pixel in 32 bits, least significant byte first as
+  // this machine does: those rows are copied as they stand, fast enough to watch a window
+  // frame by frame. Anything else goes through Xlib pixel by pixel.
+  const bool plain = std::endian::native == std::endian::little &&
+                     image->byte_order == LSBFirst && image->bits_per_pixel == 32 &&
+                     image->red_mask == 0xFF0000 && image->green_mask == 0xFF00 &&
+                     image->blue_mask == 0xFF;
   for (int y = 0; y < rows; ++y) {
-    for (int x = 0; x < width; ++x) {
-      pixels[static_cast<size_t>(y) * width + x] =
-          static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFFu;
+    uint32_t* out = pixels.data() + static_cast<size_t>(y) * width;
+    if (plain) {
+      std::memcpy(out, image->data + static_cast<size_t>(y) * image->bytes_per_line,
+                  static_cast<size_t>(width) * 4);
+      for (int x = 0; x < width; ++x) out[x] &= 0xFFFFFFu;
+      continue;
     }
+    for (int x = 0; x < width; ++x) out[x] = static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFFu;
   }
   XDestroyImage(image);
   return pixels;

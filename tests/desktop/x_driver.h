@@ -44,6 +44,9 @@ class XDriver {
   // or `rows` rows from `top`; empty when it cannot be read. `width` and `height` are
   // the window's.
   std::vector<uint32_t> Capture(Window w, int& width, int& height, int top = 0, int rows = -1);
+  // The rectangle of `columns` x `rows` at (left, top) of the window, row by row; empty
+  // when it cannot be read.
+  std::vector<uint32_t> CaptureArea(Window w, int left, int top, int columns, int rows);
 
  private:
   void Key(KeySym keysym, bool down);

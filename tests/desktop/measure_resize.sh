@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# The real game's window resized and switched to full screen, watched from outside
+# (morvant_resize_latency): the time from the request to the fitted picture on the X
+# server and what every frame before it showed, without and with a window manager, on
+# one virtual X server in one run.
+#   measure_resize.sh BUILD_DIR [ROUNDS]
+set -euo pipefail
+build=$(cd "$1" && pwd) rounds=${2:-10}
+here=$(cd "$(dirname "$0")" && pwd)
+if [ -z "${DISPLAY:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1600x1200x24 -noreset" "$0" "$@"
+fi
+dir=$(mktemp -d)
+trap 'if [ -n "${game:-}" ]; then kill "$game" 2>/dev/null; wait "$game" 2>/dev/null; fi; rm -rf "$dir"' EXIT
+cp "$build"/dist/* "$dir/"
+printf 'IPATH=.\r\nSDEVICE=3\r\nSDRVPATH=CTVOICE.DRV\r\nSBPARMS=A220 I5 D1\r\nSPEED=30\r\nPDEVICE=MOUSE\r\nMAXCARS=4\r\nMSGACK=KEY\r\nSCRNSCRL=2\r\nCLOCK=ON\r\nCREW=ABC\r\n' >"$dir/MORVANT.INI"
+
+# The operating screen of a new game, measured; the game ends with the measurement.
+measure() {
+  (cd "$dir" && exec ./MORVANT.OVL >/dev/null 2>&1) &
+  game=$!
+  sleep 2
+  "$build/tests/desktop/morvant_resize_latency" MORVANT "$rounds" 1000x750 1279x1000 400x300 full |
+    sed "s/^/$1: /"
+  kill "$game"; wait "$game" 2>/dev/null || true; game=
+}
+
+measure "no window manager"
+if command -v openbox >/dev/null; then
+  "$here/with_openbox.sh" bash -c "$(declare -f measure); dir=$dir build=$build rounds=$rounds; measure openbox"
+fi
