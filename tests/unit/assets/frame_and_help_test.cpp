@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
+#include <sstream>
 
 #include "game/devices/font.h"
 #include "game/devices/sprites/sprite_set.h"
+#include "setup/run_options.h"
 #include "tests/unit/assets/asset_files.h"
 
 namespace {
@@ -65,6 +68,24 @@ TEST_F(FrameFile, HelpRecordsPrecedeTheFrame) {
   EXPECT_LE(codedEnd - frameAt, 60000u);
   EXPECT_LT(frameAt, 65536);
   EXPECT_EQ(codedEnd, dat.size());
+}
+
+// The help's run options page names each option by the key the player finds in the
+// settings file, and names every key the setup program writes there.
+TEST_F(FrameFile, HelpNamesTheRunOptionsByTheirKeysInTheSettingsFile) {
+  const std::string help(dat.begin() + 36, dat.begin() + frameAt);
+  std::set<std::string> named;  // every word of capitals that ends in "="
+  for (size_t eq = help.find('='); eq != std::string::npos; eq = help.find('=', eq + 1)) {
+    size_t from = eq;
+    while (from > 0 && help[from - 1] >= 'A' && help[from - 1] <= 'Z') --from;
+    if (from < eq) named.insert(help.substr(from, eq + 1 - from));
+  }
+  std::set<std::string> written;
+  std::istringstream file(morvant::setup::FormatSettings(morvant::setup::RunOptions{}, "C:\\GAME"));
+  for (std::string line; std::getline(file, line);)
+    if (line.rfind("IPATH=", 0) != 0) written.insert(line.substr(0, line.find('=') + 1));
+  ASSERT_TRUE(written.count("SDEVICE=") && written.count("CREW=")) << "the settings file read";
+  EXPECT_EQ(named, written);
 }
 
 // The name plate's M is an M: its V comes down from open shoulders to a point above the
