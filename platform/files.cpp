@@ -11,6 +11,7 @@
 #include <charconv>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <random>
 
 namespace platform {
@@ -174,23 +175,35 @@ bool Files::ReadPieces(std::string_view name, const std::function<bool(Piece)>& 
   if (!path) return false;
   std::FILE* f = std::fopen(path->c_str(), "rb");
   if (f == nullptr) return false;
-  std::vector<uint8_t> buffer(kPieceBytes);
+  const auto buffer = std::make_unique_for_overwrite<uint8_t[]>(kPieceBytes);
   size_t n;
-  while ((n = std::fread(buffer.data(), 1, buffer.size(), f)) > 0) {
-    if (!take(Piece(buffer.data(), n))) break;
+  while ((n = std::fread(buffer.get(), 1, kPieceBytes, f)) > 0) {
+    if (!take(Piece(buffer.get(), n))) break;
   }
   const bool failed = std::ferror(f) != 0;
   std::fclose(f);
   return !failed;
 }
 
+// Read straight into a buffer of the file's size, so that no byte is copied twice: the
+// readers of big files read them whole, some of them several times over.
 std::optional<std::vector<uint8_t>> Files::Read(std::string_view name) const {
-  std::vector<uint8_t> data;
-  const bool read = ReadPieces(name, [&data](Piece piece) {
-    data.insert(data.end(), piece.begin(), piece.end());
-    return true;
-  });
-  if (!read) return std::nullopt;
+  const auto path = Resolve(name);
+  if (!path) return std::nullopt;
+  std::FILE* f = std::fopen(path->c_str(), "rb");
+  if (f == nullptr) return std::nullopt;
+  struct stat st;
+  const size_t expected = ::fstat(::fileno(f), &st) == 0 ? static_cast<size_t>(st.st_size) : 0;
+  std::vector<uint8_t> data(expected + 1);  // the byte more finds the end in the first read
+  size_t done = 0, n;
+  while ((n = std::fread(data.data() + done, 1, data.size() - done, f)) > 0) {
+    done += n;
+    if (done == data.size()) data.resize(done + kPieceBytes);  // it has grown since
+  }
+  const bool failed = std::ferror(f) != 0;
+  std::fclose(f);
+  if (failed) return std::nullopt;
+  data.resize(done);
   return data;
 }
 

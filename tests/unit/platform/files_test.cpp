@@ -48,6 +48,24 @@ TEST_F(FilesTest, ExactNameFirstThenCaseInsensitive) {
   EXPECT_FALSE(files.Exists("SUB"));  // directories are not files
 }
 
+// Whole files of every size around the reading piece, and one whose size is not known
+// beforehand (the system's own files report 0 and then give more).
+TEST_F(FilesTest, ReadsWholeFilesOfAnySize) {
+  for (size_t size : {0, 1, 65535, 65536, 65537, 200001}) {
+    std::string content(size, '\0');
+    for (size_t i = 0; i < size; ++i) content[i] = static_cast<char>(i * 7 + i / 251);
+    Make("BIG.DAT", content);
+    const auto read = files.Read("BIG.DAT");
+    ASSERT_TRUE(read) << size;
+    EXPECT_TRUE(*read == Bytes(content)) << size;
+  }
+  fs::create_symlink("/proc/self/status", "STATUS");
+  const auto status = files.Read("STATUS");
+  ASSERT_TRUE(status);
+  EXPECT_EQ(std::string(status->begin(), status->end()).rfind("Name:", 0), 0u);
+  EXPECT_EQ(status->back(), '\n');
+}
+
 TEST_F(FilesTest, RefusesEverythingButPlainNames) {
   Make("A.SAV", "x");
   std::ofstream(dir / "SUB" / "B.SAV") << "y";
