@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "game/exit_codes.h"
@@ -30,11 +32,18 @@ constexpr std::array<int16_t, kYardLimit + 1> kYardPlaces{0, 1, 14, 5, 18, 9};
 // with the cars it has, and a draw without any car is the file's fault (code 12).
 constexpr int kMaxAttemptsPerLine = 10000;
 
-std::optional<std::string> RecordText(const std::vector<uint8_t>& file, int record) {
+// The text of a record where the file holds it whole.
+std::optional<std::string_view> RecordView(const std::vector<uint8_t>& file, int record) {
   if (record < 1) return std::nullopt;
   const size_t start = static_cast<size_t>(record - 1) * kRecordBytes;
   if (start + kTextBytes > file.size()) return std::nullopt;
-  return std::string(file.begin() + start, file.begin() + start + kTextBytes);
+  return std::string_view(reinterpret_cast<const char*>(file.data()) + start, kTextBytes);
+}
+
+std::optional<std::string> RecordText(const std::vector<uint8_t>& file, int record) {
+  const auto text = RecordView(file, record);
+  if (!text) return std::nullopt;
+  return std::string(*text);
 }
 
 // What the draw reads from a record: the work code at position 1, the vehicle digit at
@@ -50,11 +59,32 @@ int FieldValue(std::string_view field) {
   return DecimalValue(field).value_or(0);
 }
 
-Movement ReadMovement(const std::string& text) {
-  const std::string sortDigits{text[27], text[29]};
+Movement ReadMovement(std::string_view text) {
+  const char sortDigits[] = {text[27], text[29]};
   return Movement{text[0], FieldValue(text.substr(9, 1)),
-                  static_cast<int16_t>(FieldValue(sortDigits)), FieldValue(text.substr(31, 3))};
+                  static_cast<int16_t>(FieldValue(std::string_view(sortDigits, 2))),
+                  FieldValue(text.substr(31, 3))};
 }
+
+// The movements of the records the draw comes to, each read from the file once: a file
+// with little or nothing usable in it has the same few records tried thousands of times.
+class Movements {
+ public:
+  Movements(const std::vector<uint8_t>& file, int records) : file_(file), read_(records + 1) {}
+  // nullptr when the file does not hold record r whole.
+  const Movement* Get(int r) {
+    const auto text = RecordView(file_, r);
+    if (!text) return nullptr;
+    if (static_cast<size_t>(r) >= read_.size()) read_.resize(r + 1);
+    if (!read_[r]) read_[r] = ReadMovement(*text);
+    return &*read_[r];
+  }
+  const std::vector<uint8_t>& file() const { return file_; }
+
+ private:
+  const std::vector<uint8_t>& file_;
+  std::vector<std::optional<Movement>> read_;  // by record number
+};
 
 int16_t ChooseCarCount(Game& g) {
   const int maxCars = g.s.maxCars;
@@ -141,19 +171,28 @@ bool TryMovement(SharedState& s, int n, int r, const Movement& m, int& returnCou
 
 enum class LineResult { Accepted, DrawEnds, FileFault };
 
-LineResult DrawLine(Game& g, const std::vector<uint8_t>& file, int n, int& returnCount) {
+// The attempts for line n; `lastRead` is left at the last record read whole.
+LineResult TryRecords(Game& g, Movements& movements, int n, int& returnCount, int& lastRead) {
   SharedState& s = g.s;
   for (int attempt = 0; attempt < kMaxAttemptsPerLine; ++attempt) {
     // Four yard cars and three returns leave no room for a fifth of either kind.
     if (s.yardSlotNext >= kYardLimit && returnCount >= kReturnLimit) return LineResult::DrawEnds;
     const int r = static_cast<int>(RoundHalfEven(g.p.random.Next() * s.misRecordCount));
     if (r == 0) continue;
-    const auto text = RecordText(file, r);
-    if (!text) return LineResult::FileFault;
-    s.msgText = *text;
-    if (TryMovement(s, n, r, ReadMovement(*text), returnCount)) return LineResult::Accepted;
+    const Movement* m = movements.Get(r);
+    if (m == nullptr) return LineResult::FileFault;
+    lastRead = r;
+    if (TryMovement(s, n, r, *m, returnCount)) return LineResult::Accepted;
   }
   return n > 1 ? LineResult::DrawEnds : LineResult::FileFault;
+}
+
+// The record buffer is left holding the last record read, as after reading each in turn.
+LineResult DrawLine(Game& g, Movements& movements, int n, int& returnCount) {
+  int lastRead = 0;
+  const LineResult result = TryRecords(g, movements, n, returnCount, lastRead);
+  if (lastRead != 0) g.s.msgText = *RecordText(movements.file(), lastRead);
+  return result;
 }
 
 }  // namespace
@@ -170,8 +209,9 @@ void DrawAssignment(Game& g) {
     s.exitCode = exit_code::kBadAssignmentFile;
     return;
   }
+  Movements movements(*file, std::max<int>(s.misRecordCount, 0));
   for (int n = 1; n <= s.carCount; ++n) {
-    const LineResult result = DrawLine(g, *file, n, returnCount);
+    const LineResult result = DrawLine(g, movements, n, returnCount);
     if (result == LineResult::FileFault) {
       s.exitCode = exit_code::kBadAssignmentFile;
       return;

@@ -167,6 +167,8 @@ TEST_F(Draw, OneCarAtMost) {
     DrawAssignment(g);
     EXPECT_EQ(g.s.carCount, 1) << seed;
     CheckDraw(g.s, file, seed);
+    // The record buffer holds the last record read: the one taken.
+    EXPECT_EQ(g.s.msgText, file.substr((g.s.listRecord[1] - 1) * 36, 34)) << seed;
   }
 }
 
@@ -262,9 +264,13 @@ TEST_F(Draw, UnusableRecordsArePassedOver) {
   EXPECT_EQ(g.s.vehDest[6], 120);
   EXPECT_EQ(g.s.vehKind[9], "N");
 
-  // With nothing usable at all the file is at fault.
+  // With nothing usable at all the file is at fault, and the record buffer holds one of
+  // the records tried.
+  g.s.msgText.clear();
   DrawFrom(file);
   EXPECT_EQ(g.s.exitCode, 12);
+  ASSERT_EQ(g.s.msgText.size(), 34u);
+  EXPECT_EQ(file.find(g.s.msgText) % 36, 0u);
 }
 
 TEST_F(Draw, MissingOrEmptyFileIsCode12) {
