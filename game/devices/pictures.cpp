@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -14,7 +14,6 @@ namespace {
 
 constexpr int kFrameCodedMax = 60000;
 constexpr int kFramePlaneBytes = kFrameLines * platform::kBytesPerLine;  // 19,840
-constexpr int kFrameAreaBytes = 20640;
 constexpr uint8_t kRunMark = 0xD9;
 constexpr int kUpperFrameLines = 168;
 constexpr int kLowerFrameScreenLine = 368;
@@ -37,67 +36,79 @@ int ReadCodedFrame(Game& g, const std::vector<uint8_t>& file, size_t start) {
   return total;
 }
 
-// Reads the coded frame back out of the buffers as one run of bytes.
+// The coded frame as it went into the buffers, read as one run of bytes; the plain bytes
+// between run marks are taken a stretch at a time.
 class CodedReader {
  public:
-  CodedReader(const Game& g, int length) : g_(g), length_(length) {}
+  CodedReader(const uint8_t* data, int length) : at_(data), end_(data + length) {}
   bool Next(uint8_t& byte) {
-    if (pos_ >= length_) return false;
-    byte = g_.dev.pictureBuffer[pos_ / kPictureBufferBytes][pos_ % kPictureBufferBytes];
-    ++pos_;
+    if (at_ == end_) return false;
+    byte = *at_++;
     return true;
+  }
+  // The bytes up to the next run mark, or to the end when there is none.
+  std::span<const uint8_t> Plain() {
+    const auto* mark = static_cast<const uint8_t*>(std::memchr(at_, kRunMark, end_ - at_));
+    const uint8_t* stop = mark != nullptr ? mark : end_;
+    const std::span<const uint8_t> plain(at_, stop);
+    at_ = stop;
+    return plain;
   }
 
  private:
-  const Game& g_;
-  int length_;
-  int pos_ = 0;
+  const uint8_t* at_;
+  const uint8_t* end_;
 };
 
-struct FrameArea {
-  std::array<uint8_t, kFrameAreaBytes> bytes{};
-  int length = 0;
-  // A garbled plane may code more than its area holds: the excess is dropped, and the
-  // decoder goes on to the plane's end mark so the next plane starts where it should.
+// One plane's part of the frame, decoded straight into screen memory. A garbled plane may
+// code more than its area holds: the excess is dropped (the old area held 20,640 bytes,
+// of which only the first 19,840 ever reached the screen), and the decoder goes on to the
+// plane's end mark so the next plane starts where it should. What is not decoded, as
+// after a short file, stays as it was.
+class FrameArea {
+ public:
+  explicit FrameArea(uint8_t* to) : to_(to) {}
   void Put(uint8_t b, int count) {
-    const int n = std::min(count, kFrameAreaBytes - length);
-    if (n <= 0) return;
-    std::memset(bytes.data() + length, b, n);
-    length += n;
+    const int n = Room(count);
+    std::memset(to_ + length_, b, n);
+    length_ += n;
   }
+  void Put(std::span<const uint8_t> bytes) {
+    const int n = Room(bytes.size());
+    std::memcpy(to_ + length_, bytes.data(), n);
+    length_ += n;
+  }
+
+ private:
+  int Room(size_t wanted) const {
+    return static_cast<int>(std::min<size_t>(wanted, kFramePlaneBytes - length_));
+  }
+  uint8_t* to_;
+  int length_ = 0;
 };
 
 // Decodes one plane; false once the coded data has run out.
 bool DecodePlane(CodedReader& in, FrameArea& area) {
-  uint8_t b = 0, n = 0, v = 0;
-  while (in.Next(b)) {
-    if (b != kRunMark) {
-      area.Put(b, 1);
-      continue;
-    }
+  uint8_t mark = 0, n = 0, v = 0;
+  while (true) {
+    area.Put(in.Plain());
+    if (!in.Next(mark)) return false;
     if (!in.Next(n)) return false;
     if (n == 0) return true;
     if (!in.Next(v)) return false;
     area.Put(v, n);
   }
-  return false;
 }
 
 void LoadFrame(Game& g) {
   const auto file = g.p.files.Read("MORVANT.DAT");
   if (!file || file->size() < 2) return;
   const size_t start = (*file)[0] | ((*file)[1] << 8);
-  CodedReader in(g, ReadCodedFrame(g, *file, start));
-  auto areas = std::make_unique<std::array<FrameArea, 4>>();
-  for (FrameArea& area : *areas) {
-    if (!DecodePlane(in, area)) break;
-  }
-  // Only what was decoded reaches the screen memory: a short file leaves the rest as it
-  // was.
+  const int length = ReadCodedFrame(g, *file, start);
+  CodedReader in(file->data() + std::min(start, file->size()), length);
   for (int k = 0; k < 4; ++k) {
-    const FrameArea& area = (*areas)[k];
-    std::memcpy(&g.p.video.plane[FilePlane(k)][kFrameOffset], area.bytes.data(),
-                std::min(area.length, kFramePlaneBytes));
+    FrameArea area(&g.p.video.plane[FilePlane(k)][kFrameOffset]);
+    if (!DecodePlane(in, area)) break;
   }
 }
 
