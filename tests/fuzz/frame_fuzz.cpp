@@ -6,7 +6,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   morvant::fuzz::WriteInput("MORVANT.DAT", data, size);
-  morvant::fuzz::FuzzMachine& m = morvant::fuzz::FreshGame();
+  const auto input = morvant::fuzz::FreshGame();
+  morvant::fuzz::FuzzMachine& m = *input;
   morvant::Game& g = *m.game;
   morvant::PictureOp(g, 0, 0, 0);
   morvant::PictureOp(g, 5, 0, 0);

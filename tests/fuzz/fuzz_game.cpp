@@ -63,20 +63,37 @@ void ResetPlatform(platform::Platform& p, FuzzHost& host) {
   p.MouseState(buttons, x, y);
 }
 
-}  // namespace
-
-FuzzMachine& FreshMachine(int mode, bool withGame) {
+// The process's one machine, and whether it has been reset since it was last used (the
+// constructed one is reset too before its first input, as every later one is).
+FuzzMachine& TheMachine() {
   static FuzzMachine m;
+  return m;
+}
+bool machineReset = false;
+
+void ResetMachine() {
+  FuzzMachine& m = TheMachine();
   m.game.reset();
   ResetPlatform(m.platform, *m.host);
   m.host.emplace();  // the platform's reference is to this same object, made anew
+  machineReset = true;
+}
+
+}  // namespace
+
+MachineForInput::MachineForInput(int mode, bool withGame) : machine_(TheMachine()) {
+  if (!machineReset) ResetMachine();
+  machineReset = false;
   if (mode == platform::kModeGraphics) {
-    m.platform.SetMode(platform::kModeGraphics);
-    m.platform.video.SetIdentityAttributes();
+    machine_.platform.SetMode(platform::kModeGraphics);
+    machine_.platform.video.SetIdentityAttributes();
   }
-  m.platform.random.Seed(8 * 3600.0);
-  if (withGame) m.game.emplace(m.platform);
-  return m;
+  machine_.platform.random.Seed(8 * 3600.0);
+  if (withGame) machine_.game.emplace(machine_.platform);
+}
+
+MachineForInput::~MachineForInput() {
+  ResetMachine();
 }
 
 bool DigestsWanted() {

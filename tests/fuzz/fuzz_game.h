@@ -31,21 +31,35 @@ struct FuzzMachine {
   std::optional<Game> game;
 };
 
-// The process's machine, reset: a new backend (time 0, nothing queued), the platform as
-// constructed (no mouse driver, no clock event, default generator, console at home) and
-// then in `mode`; in the graphics mode the attributes show each colour as its own DAC
-// entry, as the unit tests' game has it. The game, when asked for, is new.
-FuzzMachine& FreshMachine(int mode, bool withGame);
+// The process's machine for one input, taken fresh: a new backend (time 0, nothing
+// queued), the platform as constructed (no mouse driver, no clock event, default
+// generator, console at home) and then in `mode`; in the graphics mode the attributes
+// show each colour as its own DAC entry, as the unit tests' game has it. The game, when
+// asked for, is new. When the input ends the machine is reset at once rather than when
+// the next one takes it, so that each input frees what it took: libFuzzer runs an input
+// a second time, to look for a leak, whenever it ends with more taken than freed.
+class MachineForInput {
+ public:
+  MachineForInput(int mode, bool withGame);
+  ~MachineForInput();
+  MachineForInput(const MachineForInput&) = delete;
+  MachineForInput& operator=(const MachineForInput&) = delete;
+  FuzzMachine& operator*() const { return machine_; }
+  FuzzMachine* operator->() const { return &machine_; }
+
+ private:
+  FuzzMachine& machine_;
+};
 
 // A fresh machine with a game, in the graphics mode as after start-up.
-inline FuzzMachine& FreshGame() {
-  return FreshMachine(platform::kModeGraphics, true);
+inline MachineForInput FreshGame() {
+  return MachineForInput(platform::kModeGraphics, true);
 }
 
 // The launcher's and the title's platform, without a game, in the text mode as a program
 // finds it.
-inline FuzzMachine& FreshPlatform() {
-  return FreshMachine(platform::kModeText, false);
+inline MachineForInput FreshPlatform() {
+  return MachineForInput(platform::kModeText, false);
 }
 
 }  // namespace morvant::fuzz

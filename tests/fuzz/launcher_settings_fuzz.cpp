@@ -41,7 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   answers.assign(reinterpret_cast<const char*>(data) + skip,
                  std::min(size - skip, kMostChildren));
   started.clear();
-  morvant::fuzz::FuzzMachine& m = morvant::fuzz::FreshPlatform();
+  const auto input = morvant::fuzz::FreshPlatform();
+  morvant::fuzz::FuzzMachine& m = *input;
   for (size_t i = 0; i <= kMostChildren; ++i) m.host->Key(' ');  // each title cut short
   const int code = morvant::LauncherMain(m.platform);
   if (code != 0) std::abort();

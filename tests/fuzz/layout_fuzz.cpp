@@ -36,7 +36,8 @@ void InstallShippedFiles() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   InstallShippedFiles();
   morvant::fuzz::WriteInput("MORVANT.TBL", data, size);
-  morvant::fuzz::FuzzMachine& m = morvant::fuzz::FreshGame();
+  const auto input = morvant::fuzz::FreshGame();
+  morvant::fuzz::FuzzMachine& m = *input;
   morvant::Game& g = *m.game;
   morvant::ReadSettings(g);
   if (g.s.exitCode != 0) std::abort();  // the fixed settings must be good

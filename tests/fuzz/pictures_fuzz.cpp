@@ -9,7 +9,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   morvant::fuzz::WriteInput("MORVANT.PS1", data, size);
-  morvant::fuzz::FuzzMachine& m = morvant::fuzz::FreshGame();
+  const auto input = morvant::fuzz::FreshGame();
+  morvant::fuzz::FuzzMachine& m = *input;
   morvant::Game& g = *m.game;
   morvant::PictureOp(g, 1, 1, 0);
   for (int page : {0, morvant::kPicturePages - 1, morvant::kPicturePages})

@@ -29,7 +29,8 @@ const morvant::SharedState& InPlay() {
     }
     morvant::fuzz::WriteInput("MORVANT.INI", reinterpret_cast<const uint8_t*>(kSettings),
                               sizeof kSettings - 1);
-    morvant::Game& g = *morvant::fuzz::FreshGame().game;
+    const auto input = morvant::fuzz::FreshGame();
+    morvant::Game& g = *input->game;
     morvant::ReadSettings(g);
     morvant::LoadLayout(g);
     if (g.s.exitCode != 0) std::abort();
@@ -45,7 +46,8 @@ const morvant::SharedState& InPlay() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const morvant::SharedState& inPlay = InPlay();
   morvant::fuzz::WriteInput("ABC.SAV", data, size);
-  morvant::fuzz::FuzzMachine& m = morvant::fuzz::FreshGame();
+  const auto input = morvant::fuzz::FreshGame();
+  morvant::fuzz::FuzzMachine& m = *input;
   morvant::Game& g = *m.game;
   g.s = inPlay;
   m.host->Key(' ');  // answers a refusal

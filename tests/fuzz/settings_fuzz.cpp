@@ -10,7 +10,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   morvant::fuzz::InstallSoundFiles();  // a file that names a shipped driver starts it
   morvant::fuzz::WriteInput("MORVANT.INI", data, size);
-  morvant::fuzz::FuzzMachine& m = morvant::fuzz::FreshGame();
+  const auto input = morvant::fuzz::FreshGame();
+  morvant::fuzz::FuzzMachine& m = *input;
   morvant::Game& g = *m.game;
   morvant::SharedState& s = g.s;
   morvant::ReadSettings(g);

@@ -45,7 +45,8 @@ inline void RunSound(const std::string& fuzzedFile, const uint8_t* data, size_t 
   WriteInput(fuzzedFile, data, size);
   // In the text mode: the waits for the driver would show the screen, the same blank one
   // for every input, and the sound never looks at it.
-  FuzzMachine& m = FreshMachine(platform::kModeText, true);
+  const MachineForInput input(platform::kModeText, true);
+  FuzzMachine& m = *input;
   Game& g = *m.game;
   int16_t request = 0;
   SoundRequest(g, request);
