@@ -140,10 +140,16 @@ void CopyPageToSlot(Game& g, int page, int slot) {
   }
 }
 
-// Bytes past the end of a plane are left out rather than wrapped round.
+// Bytes past the end of a plane are left out rather than wrapped round. Only a copy onto
+// itself needs memmove, whose checked form in the sanitizer builds goes a byte at a time.
 void CopyBytes(Plane& plane, int to, int from, int count) {
   count = std::min({count, platform::kPlaneSize - to, platform::kPlaneSize - from});
-  if (count > 0) std::memmove(&plane[to], &plane[from], count);
+  if (count <= 0) return;
+  if (to + count <= from || from + count <= to) {
+    std::memcpy(&plane[to], &plane[from], count);
+  } else {
+    std::memmove(&plane[to], &plane[from], count);
+  }
 }
 
 void ShowWindow(Game& g, int column) {

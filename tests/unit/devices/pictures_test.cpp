@@ -167,6 +167,7 @@ TEST_F(PictureOpTest, CopiesPagesIntoSlotsAndSlotsIntoSlots) {
   PictureOp(g(), 1, 3, 0);
   PictureOp(g(), 2, 11, 1);
   PictureOp(g(), 4, 1, 5);
+  PictureOp(g(), 4, 5, 5);  // onto itself: stays as it was
   for (int k = 0; k < 4; ++k) {
     for (int line = 0; line < 200; ++line) {
       for (int j = 0; j < 20; ++j) {
