@@ -62,6 +62,40 @@ std::optional<std::string> Resolve(std::string_view name) {
   return found;
 }
 
+bool IsRegular(int fd, size_t& size) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  size = static_cast<size_t>(st.st_size);
+  return true;
+}
+
+// The file a plain name stands for, open for reading, and the size it has now; -1 when
+// there is none. The exact name is simply opened and looked at (a name that is no
+// regular file, a pipe included, is never read and never waited on); only when that
+// fails is the directory searched.
+int OpenForReading(std::string_view name, size_t& size) {
+  if (!Files::PlainName(name)) return -1;
+  constexpr int kFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
+  int fd = ::open(std::string(name).c_str(), kFlags);
+  if (fd >= 0 && IsRegular(fd, size)) return fd;
+  if (fd >= 0) ::close(fd);
+  const auto path = Resolve(name);
+  if (!path) return -1;
+  fd = ::open(path->c_str(), kFlags);
+  if (fd >= 0 && IsRegular(fd, size)) return fd;
+  if (fd >= 0) ::close(fd);
+  return -1;
+}
+
+// Reads at most `count` bytes at `to`: how many, 0 at the end, -1 when the read failed.
+ssize_t ReadSome(int fd, uint8_t* to, size_t count) {
+  ssize_t n;
+  do {
+    n = ::read(fd, to, count);
+  } while (n < 0 && errno == EINTR);
+  return n;
+}
+
 bool WriteAll(int fd, const std::vector<uint8_t>& data, int failAfter) {
   size_t limit = data.size();
   if (failAfter >= 0) limit = std::min(limit, static_cast<size_t>(failAfter));
@@ -171,38 +205,33 @@ bool Files::Matches(std::string_view pattern, std::string_view name) {
 }
 
 bool Files::ReadPieces(std::string_view name, const std::function<bool(Piece)>& take) const {
-  const auto path = Resolve(name);
-  if (!path) return false;
-  std::FILE* f = std::fopen(path->c_str(), "rb");
-  if (f == nullptr) return false;
+  size_t size = 0;
+  const int fd = OpenForReading(name, size);
+  if (fd < 0) return false;
   const auto buffer = std::make_unique_for_overwrite<uint8_t[]>(kPieceBytes);
-  size_t n;
-  while ((n = std::fread(buffer.get(), 1, kPieceBytes, f)) > 0) {
-    if (!take(Piece(buffer.get(), n))) break;
+  ssize_t n;
+  while ((n = ReadSome(fd, buffer.get(), kPieceBytes)) > 0) {
+    if (!take(Piece(buffer.get(), static_cast<size_t>(n)))) break;
   }
-  const bool failed = std::ferror(f) != 0;
-  std::fclose(f);
-  return !failed;
+  ::close(fd);
+  return n >= 0;
 }
 
 // Read straight into a buffer of the file's size, so that no byte is copied twice: the
 // readers of big files read them whole, some of them several times over.
 std::optional<std::vector<uint8_t>> Files::Read(std::string_view name) const {
-  const auto path = Resolve(name);
-  if (!path) return std::nullopt;
-  std::FILE* f = std::fopen(path->c_str(), "rb");
-  if (f == nullptr) return std::nullopt;
-  struct stat st;
-  const size_t expected = ::fstat(::fileno(f), &st) == 0 ? static_cast<size_t>(st.st_size) : 0;
-  std::vector<uint8_t> data(expected + 1);  // the byte more finds the end in the first read
-  size_t done = 0, n;
-  while ((n = std::fread(data.data() + done, 1, data.size() - done, f)) > 0) {
-    done += n;
+  size_t size = 0;
+  const int fd = OpenForReading(name, size);
+  if (fd < 0) return std::nullopt;
+  std::vector<uint8_t> data(size + 1);  // the byte more finds the end in the first read
+  size_t done = 0;
+  ssize_t n;
+  while ((n = ReadSome(fd, data.data() + done, data.size() - done)) > 0) {
+    done += static_cast<size_t>(n);
     if (done == data.size()) data.resize(done + kPieceBytes);  // it has grown since
   }
-  const bool failed = std::ferror(f) != 0;
-  std::fclose(f);
-  if (failed) return std::nullopt;
+  ::close(fd);
+  if (n < 0) return std::nullopt;
   data.resize(done);
   return data;
 }

@@ -66,6 +66,17 @@ TEST_F(FilesTest, ReadsWholeFilesOfAnySize) {
   EXPECT_EQ(status->back(), '\n');
 }
 
+// A pipe of the exact name is never opened to wait on; a directory of the exact name
+// gives way to a file whose name differs only in case.
+TEST_F(FilesTest, NamesThatAreNoFileAreNotRead) {
+  ASSERT_EQ(::mkfifo("PIPE.DAT", 0600), 0);
+  EXPECT_FALSE(files.Read("PIPE.DAT"));
+  EXPECT_FALSE(files.ReadPieces("PIPE.DAT", [](Files::Piece) { return true; }));
+  EXPECT_FALSE(files.Exists("PIPE.DAT"));
+  Make("sub", "file");
+  EXPECT_EQ(files.Read("SUB"), Bytes("file"));
+}
+
 TEST_F(FilesTest, RefusesEverythingButPlainNames) {
   Make("A.SAV", "x");
   std::ofstream(dir / "SUB" / "B.SAV") << "y";
