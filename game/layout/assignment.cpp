@@ -70,19 +70,24 @@ Movement ReadMovement(std::string_view text) {
 // with little or nothing usable in it has the same few records tried thousands of times.
 class Movements {
  public:
-  Movements(const std::vector<uint8_t>& file, int records) : file_(file), read_(records + 1) {}
+  // The draw asks for records 1..records at most.
+  Movements(const std::vector<uint8_t>& file, int records)
+      : file_(file),
+        whole_(file.size() < kTextBytes ? 0 : (file.size() - kTextBytes) / kRecordBytes + 1),
+        read_(std::min<size_t>(whole_, std::max(records, 0)) + 1) {}
   // nullptr when the file does not hold record r whole.
   const Movement* Get(int r) {
-    const auto text = RecordView(file_, r);
-    if (!text) return nullptr;
+    if (r < 1 || static_cast<size_t>(r) > whole_) return nullptr;
     if (static_cast<size_t>(r) >= read_.size()) read_.resize(r + 1);
-    if (!read_[r]) read_[r] = ReadMovement(*text);
-    return &*read_[r];
+    std::optional<Movement>& movement = read_[r];
+    if (!movement) movement = ReadMovement(*RecordView(file_, r));
+    return &*movement;
   }
   const std::vector<uint8_t>& file() const { return file_; }
 
  private:
   const std::vector<uint8_t>& file_;
+  size_t whole_;                               // the records the file holds whole
   std::vector<std::optional<Movement>> read_;  // by record number
 };
 
@@ -209,7 +214,7 @@ void DrawAssignment(Game& g) {
     s.exitCode = exit_code::kBadAssignmentFile;
     return;
   }
-  Movements movements(*file, std::max<int>(s.misRecordCount, 0));
+  Movements movements(*file, s.misRecordCount);
   for (int n = 1; n <= s.carCount; ++n) {
     const LineResult result = DrawLine(g, movements, n, returnCount);
     if (result == LineResult::FileFault) {
