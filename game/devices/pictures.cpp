@@ -112,17 +112,23 @@ void LoadFrame(Game& g) {
   }
 }
 
+// The file fills the buffers plane by plane as it is read; what lies past the four is
+// never read at all.
 void LoadPictureFile(Game& g, int number) {
   if (number < 1 || number > 3) return;
-  const auto file = g.p.files.Read("MORVANT.PS" + std::to_string(number));
-  if (!file) return;
-  size_t from = 0;
-  for (auto& buffer : g.dev.pictureBuffer) {
-    const size_t n = std::min<size_t>(file->size() - from, kPictureBufferBytes);
-    if (n == 0) break;  // an empty file has no data pointer to copy from
-    std::memcpy(buffer.data(), file->data() + from, n);
-    from += n;
-  }
+  auto& buffers = g.dev.pictureBuffer;
+  const size_t all = buffers.size() * kPictureBufferBytes;
+  size_t at = 0;  // bytes placed, across the buffers
+  g.p.files.ReadPieces("MORVANT.PS" + std::to_string(number), [&](platform::Files::Piece piece) {
+    while (!piece.empty() && at < all) {
+      const size_t offset = at % kPictureBufferBytes;
+      const size_t n = std::min(piece.size(), kPictureBufferBytes - offset);
+      std::memcpy(buffers[at / kPictureBufferBytes].data() + offset, piece.data(), n);
+      piece = piece.subspan(n);
+      at += n;
+    }
+    return at < all;
+  });
 }
 
 // A page the loaded picture does not hold (the page shift asks for the one just past

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "support/picture_files.h"
@@ -160,6 +161,16 @@ TEST_F(PictureOpTest, LoadsAPictureFilePlaneByPlane) {
   EXPECT_EQ(g().dev.pictureBuffer[1][1999], 0xEE);
   EXPECT_EQ(g().dev.pictureBuffer[1][2000], buffers[1][2000]);
   EXPECT_EQ(g().dev.pictureBuffer[2], buffers[2]);
+  // A longer one fills the four buffers and no more.
+  std::vector<uint8_t> longer(4 * 48000 + 70000);
+  for (size_t i = 0; i < longer.size(); ++i) longer[i] = static_cast<uint8_t>(i / 48000 + i * 3);
+  TempDir::Write("MORVANT.PS3", longer);
+  PictureOp(g(), 1, 3, 0);
+  for (size_t k = 0; k < 4; ++k) {
+    EXPECT_TRUE(std::equal(g().dev.pictureBuffer[k].begin(), g().dev.pictureBuffer[k].end(),
+                           longer.begin() + k * 48000))
+        << k;
+  }
 }
 
 TEST_F(PictureOpTest, CopiesPagesIntoSlotsAndSlotsIntoSlots) {
