@@ -1,11 +1,11 @@
 #include "fuzz_dir.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 namespace morvant::fuzz {
@@ -44,11 +44,18 @@ void EnterScratchDir() {
   static ScratchDir dir;
 }
 
+// Written over the file that is there and then cut to length, rather than emptied first:
+// the storage of a big input is reused instead of freed and taken again for every one.
 void WriteInput(const std::string& name, const uint8_t* data, size_t size) {
   EnterScratchDir();
-  std::ofstream out(name, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  if (!out) {
+  const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  size_t done = 0;
+  while (fd >= 0 && done < size) {
+    const ssize_t n = ::pwrite(fd, data + done, size - done, static_cast<off_t>(done));
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  if (fd < 0 || done < size || ::ftruncate(fd, static_cast<off_t>(size)) != 0 || ::close(fd) != 0) {
     std::perror("morvant fuzz: writing the input");
     std::abort();
   }
