@@ -41,7 +41,7 @@ struct Hits {
           owner[size_t(y) * kSchematicWidth + x] = i;
     }
   }
-  // Ground marks (roads) do not count under a name that clears its ground.
+  // Ground marks (roads, district edges) do not count under a name that clears its ground.
   void Mark(int x, int y, const std::string& what, bool ground = false) {
     if (x < 0 || y < 0 || x >= kSchematicWidth || y >= kSchematicHeight) return;
     int i = owner[size_t(y) * kSchematicWidth + x];
@@ -61,10 +61,15 @@ void CoverRailway(const LayoutSource& src, const TrackTables& t, Hits& hits) {
       if (railway.Get(x, y) != kUnpainted) hits.Mark(x, y, "the track, a signal mast or a post");
 }
 
-void CoverRoads(const LayoutSource& src, Hits& hits) {
+// The roads across the line and the dashed edges between the districts.
+void CoverGround(const LayoutSource& src, Hits& hits) {
   for (const CrossingDef& x : src.crossings)
     for (int y = 0; y < kSchematicHeight; ++y)
       for (int dx = -7; dx <= 6; ++dx) hits.Mark(x.x + dx, y, "the road " + x.name, true);
+  for (const DistrictDef& d : src.districts)
+    if (d.fromCol > 0)
+      for (int y = 0; y < kSchematicHeight; ++y)
+        for (int dx = 0; dx < 2; ++dx) hits.Mark(d.fromCol * 8 + dx, y, "the district edge", true);
 }
 
 // Both pictures of every switch, every aspect of every lamp.
@@ -151,7 +156,7 @@ void CheckGround(const LayoutSource& src, const std::vector<Lettering>& names,
 void CheckLettering(const LayoutSource& src, const TrackTables& t, std::vector<std::string>& faults) {
   const std::vector<Lettering> names = SchematicLettering(src, t);
   Hits hits(names);
-  CoverRoads(src, hits);
+  CoverGround(src, hits);
   CoverRailway(src, t, hits);
   CoverSwitchesAndLamps(t, hits);
   CoverVehicles(t, hits);

@@ -1,6 +1,6 @@
 // The check that every name on the schematic can be read whole in every scene the game
 // can draw: no track, switch picture, signal, post, road or car over it, no building
-// it does not stand in, and no other name.
+// it does not stand in, no district edge, and no other name.
 #pragma once
 #include <string>
 #include <vector>

@@ -74,6 +74,7 @@ TEST(LayoutChecker, BrokenRailwaysAreRefusedWithTheFaultNamed) {
       {"label 232 ", "label 2800 30 15 \"X\"", "name \"X\" at 2800,30 runs into KELSO STEEL"},
       {"label 232 ", "label 1040 150 15 \"X\"", "name \"X\" at 1040,150 runs into name \"ASHFORD LOOP\""},
       {"label 232 ", "label 1200 60 15 \"X\"", "is crossed by the road MILL RD"},
+      {"label 232 ", "label 1430 56 15 \"XX\"", "name \"XX\" at 1430,56 is crossed by the district edge"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
