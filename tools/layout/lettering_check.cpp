@@ -89,16 +89,23 @@ void CoverSwitchesAndLamps(const TrackTables& t, Hits& hits) {
 }
 
 // A vehicle of the local or of the other train, or a coupler, can stand on any segment:
-// each of their pictures for the segment's slope, where the scene puts it.
+// each of their pictures for the segment's slope, where the scene puts it. On a switch's
+// points the slope is the one of the route the switch is lined for.
 void CoverVehicles(const TrackTables& t, Hits& hits) {
   constexpr int kCoupler = 9, kLongCar = 4;
-  for (int n = 1; n <= t.segmentCount; ++n) {
+  auto put = [&](int n, int slope) {
     const auto& s = t.seg[n];
-    if (!s.exists) continue;
     const std::string what = "a car on segment " + std::to_string(n);
-    for (int v = 0; v <= 9; ++v) hits.Picture(10 * s.slope + v + 10, s.x, s.y - 12, what);
-    hits.Picture(kLongCar + s.slope, s.x, s.y - 12, what);
+    for (int v = 0; v <= 9; ++v) hits.Picture(10 * slope + v + 10, s.x, s.y - 12, what);
+    hits.Picture(kLongCar + slope, s.x, s.y - 12, what);
     hits.Picture(kCoupler, s.x, s.y - 12, what);
+  };
+  for (int n = 1; n <= t.segmentCount; ++n)
+    if (t.seg[n].exists) put(n, t.seg[n].slope);
+  for (int k = 1; k <= t.switchCount; ++k) {
+    const auto& w = t.sw[k];
+    if (!w.exists || w.points < 1 || w.points > t.segmentCount || !t.seg[w.points].exists) continue;
+    for (int slope : {w.slopeA, w.slopeB}) put(w.points, slope);
   }
 }
 

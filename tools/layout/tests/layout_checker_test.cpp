@@ -60,6 +60,9 @@ TEST(LayoutChecker, BrokenRailwaysAreRefusedWithTheFaultNamed) {
        "name \"BRENTMOOR\" at 2942,87 is crossed by switch 14"},
       {"platform 2786 ", "platform 2786 90 150 4 \"BRENTMOOR\"",
        "\"BRENTMOOR\" at 2942,87 is crossed by the track"},
+      // Clear of a level car on the points, but not of one tilted onto the siding.
+      {"platform 1938 ", "platform 1892 90 160 4 \"CALDER\"",
+       "name \"CALDER\" at 2058,87 is crossed by a car on segment 320"},
       // Clear of the track, but not of a car on the main line.
       {"label 232 ", "label 400 95 15 \"X\"", "name \"X\" at 400,95 is crossed by a car on segment"},
       // Clear of a car standing at the bumper, but not of one bumped against it.
