@@ -4,7 +4,9 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string_view>
+#include <vector>
 
 #include "platform/keyboard.h"
 #include "platform/timer.h"
@@ -44,6 +46,17 @@ class Host {
   virtual bool OpenScreen() = 0;
   virtual void CloseScreen() = 0;
   virtual void Present(const uint32_t* pixels) = 0;
+  // Draws rows [first, first + count) of the screen: row `first` at `rows`, each next
+  // one `pitch` pixels further on.
+  using RowPainter = std::function<void(uint32_t* rows, int pitch, int first, int count)>;
+  // Shows the screen of which only rows [first, first + count) changed since the last
+  // frame: `paint` draws them where the host wants them. The host may keep no picture of
+  // its own beside the one it shows. By default they are painted into a frame kept here
+  // and the whole frame goes to Present.
+  virtual void ShowRows(int first, int count, const RowPainter& paint);
+  // True when the host lost what it showed (a display device reset): the next frame
+  // must be painted whole.
+  virtual bool NeedsWholeFrame() const { return false; }
   // Text-mode console output, already UTF-8.
   virtual void WriteText(std::string_view utf8) = 0;
   virtual bool HasPointingDevice() = 0;
@@ -64,6 +77,9 @@ class Host {
   // ran, `code` its exit code or the DOS error code. Only a recording host cares.
   virtual void ChildStarts(std::string_view /*name*/) {}
   virtual void ChildEnds(std::string_view /*name*/, bool /*started*/, int /*code*/) {}
+
+ private:
+  std::vector<uint32_t> frame_;  // ShowRows's frame, for a host that takes whole frames
 };
 
 }  // namespace platform

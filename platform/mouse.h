@@ -9,6 +9,7 @@ struct PointerShape {
   std::array<uint16_t, 16> screenMask{};   // ANDed with the screen, bit 15 leftmost
   std::array<uint16_t, 16> pointerMask{};  // then XORed
   int hotX = 0, hotY = 0;
+  bool operator==(const PointerShape&) const = default;
 };
 
 struct MouseState {

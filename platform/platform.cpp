@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
-#include <span>
+#include <cstddef>
 
 namespace platform {
 namespace {
@@ -49,7 +48,7 @@ bool Platform::SetMode(int mode) {
   video.page = 0;
   video.mode = mode;
   console.Home();
-  everShown_ = false;
+  shown_.Forget();
   return true;
 }
 
@@ -311,59 +310,14 @@ void Platform::Checkpoint() {
 
 // --- Showing the screen -----------------------------------------------------------
 
-std::vector<uint8_t> Platform::ScreenTail() const {
-  std::vector<uint8_t> tail(video.attribute.begin(), video.attribute.end());
-  for (const Rgb6& c : video.dac) tail.insert(tail.end(), {c.r, c.g, c.b});
-  tail.push_back(video.colourPaging);
-  tail.push_back(static_cast<uint8_t>(video.page));
-  if (video.mode != kModeGraphics) return tail;  // no pointer on the text screen
-  tail.push_back(mouse_.Visible());
-  auto put16 = [&tail](int v) {
-    tail.push_back(static_cast<uint8_t>(v));
-    tail.push_back(static_cast<uint8_t>(v >> 8));
-  };
-  put16(mouse_.x);
-  put16(mouse_.y);
-  put16(mouse_.shape.hotX);
-  put16(mouse_.shape.hotY);
-  for (uint16_t w : mouse_.shape.screenMask) put16(w);
-  for (uint16_t w : mouse_.shape.pointerMask) put16(w);
-  return tail;
-}
-
-// The memory the screen is shown from: the four planes' visible part, or the text cells.
-std::vector<std::span<const uint8_t>> Platform::ScreenMemory() const {
-  if (video.mode != kModeGraphics) {
-    return {{reinterpret_cast<const uint8_t*>(video.text.cells.data()), sizeof video.text.cells}};
-  }
-  std::vector<std::span<const uint8_t>> memory;
-  for (const auto& plane : video.plane) memory.emplace_back(plane.data(), kVisibleBytes);
-  return memory;
-}
-
-bool Platform::ScreenChanged() const {
-  if (!everShown_) return true;
-  const uint8_t* shown = shown_.data();
-  for (const std::span<const uint8_t> part : ScreenMemory()) {
-    if (std::memcmp(shown, part.data(), part.size()) != 0) return true;
-    shown += part.size();
-  }
-  const std::vector<uint8_t> tail = ScreenTail();
-  return std::memcmp(shown, tail.data(), tail.size()) != 0;
-}
-
 void Platform::Present() {
-  if (!screenOpen_ || !ScreenChanged()) return;
-  shown_.clear();
-  for (const std::span<const uint8_t> part : ScreenMemory()) {
-    shown_.insert(shown_.end(), part.begin(), part.end());
-  }
-  const std::vector<uint8_t> tail = ScreenTail();
-  shown_.insert(shown_.end(), tail.begin(), tail.end());
-  everShown_ = true;
-  frame_.resize(kScreenWidth * kScreenHeight);
-  Render(frame_.data());
-  host_.Present(frame_.data());
+  if (!screenOpen_) return;
+  const RowBand band = host_.NeedsWholeFrame() ? kWholeScreen : shown_.Changed(video, mouse_);
+  if (band.Empty()) return;
+  shown_.Remember(video, mouse_);
+  host_.ShowRows(band.first, band.count, [this](uint32_t* rows, int pitch, int first, int count) {
+    RenderRows(rows, pitch, {first, count});
+  });
 }
 
 void Platform::PresentIfDue() {
@@ -373,38 +327,42 @@ void Platform::PresentIfDue() {
   Present();
 }
 
-void Platform::Render(uint32_t* pixels) const {
+void Platform::RenderRows(uint32_t* rows, int pitch, RowBand band) const {
   uint32_t colours[16];
   for (int v = 0; v < 16; ++v) colours[v] = video.Rgba(v);
   if (video.mode != kModeGraphics) {
-    RenderText(video.text, colours, pixels);  // the mouse driver draws no pointer here
+    RenderText(video.text, colours, rows, pitch, band.first, band.count);  // no pointer here
     return;
   }
   const uint8_t* blue = video.plane[0].data();
   const uint8_t* green = video.plane[1].data();
   const uint8_t* red = video.plane[2].data();
   const uint8_t* intensity = video.plane[3].data();
-  for (int offset = 0; offset < kVisibleBytes; ++offset) {
-    const uint32_t values = kNibbles[blue[offset]] | kNibbles[green[offset]] << 1 |
-                            kNibbles[red[offset]] << 2 | kNibbles[intensity[offset]] << 3;
-    uint32_t* out = pixels + offset * 8;
-    for (int k = 0; k < 8; ++k) out[k] = colours[(values >> (4 * k)) & 15];
+  for (int y = band.first; y < band.first + band.count; ++y) {
+    uint32_t* out = rows + static_cast<std::ptrdiff_t>(y - band.first) * pitch;
+    for (int offset = y * kBytesPerLine; offset < (y + 1) * kBytesPerLine; ++offset, out += 8) {
+      const uint32_t values = kNibbles[blue[offset]] | kNibbles[green[offset]] << 1 |
+                              kNibbles[red[offset]] << 2 | kNibbles[intensity[offset]] << 3;
+      for (int k = 0; k < 8; ++k) out[k] = colours[(values >> (4 * k)) & 15];
+    }
   }
-  if (mouse_.Visible()) RenderPointer(pixels, colours);
+  if (mouse_.Visible()) RenderPointer(rows, pitch, band, colours);
 }
 
-void Platform::RenderPointer(uint32_t* pixels, const uint32_t* colours) const {
+void Platform::RenderPointer(uint32_t* rows, int pitch, RowBand band,
+                             const uint32_t* colours) const {
   const PointerShape& shape = mouse_.shape;
   for (int row = 0; row < 16; ++row) {
     const int y = mouse_.y - shape.hotY + row;
-    if (y < 0 || y >= kScreenHeight) continue;
+    if (y < band.first || y >= band.first + band.count) continue;
+    uint32_t* out = rows + static_cast<std::ptrdiff_t>(y - band.first) * pitch;
     for (int col = 0; col < 16; ++col) {
       const int x = mouse_.x - shape.hotX + col;
       if (x < 0 || x >= kScreenWidth) continue;
       const bool keep = (shape.screenMask[row] >> (15 - col)) & 1;
       const bool flip = (shape.pointerMask[row] >> (15 - col)) & 1;
       const int value = (keep ? video.Pixel(x, y) : 0) ^ (flip ? 15 : 0);
-      pixels[y * kScreenWidth + x] = colours[value];
+      out[x] = colours[value];
     }
   }
 }

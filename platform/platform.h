@@ -16,6 +16,7 @@
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/pacing.h"
+#include "platform/shown_screen.h"
 #include "platform/timer.h"
 #include "platform/video.h"
 
@@ -117,7 +118,9 @@ class Platform {
   void Present();
   // The screen as the player sees it (palette page applied, pointer drawn over it):
   // 640 x 480 pixels 0xAARRGGBB.
-  void Render(uint32_t* pixels) const;
+  void Render(uint32_t* pixels) const { RenderRows(pixels, kScreenWidth, kWholeScreen); }
+  // Only `band` of it, its first row at `rows`, each next one `pitch` pixels further on.
+  void RenderRows(uint32_t* rows, int pitch, RowBand band) const;
 
   [[noreturn]] void Exit(int code);
 
@@ -134,10 +137,7 @@ class Platform {
   void PresentIfDue();  // Present, at most once a frame
   double BeginWait(double seconds);
   void PointerTo(int x, int y);
-  bool ScreenChanged() const;
-  std::vector<std::span<const uint8_t>> ScreenMemory() const;
-  std::vector<uint8_t> ScreenTail() const;  // what is shown besides display memory
-  void RenderPointer(uint32_t* pixels, const uint32_t* colours) const;
+  void RenderPointer(uint32_t* rows, int pitch, RowBand band, const uint32_t* colours) const;
 
   Host& host_;
   KeyBuffer keys_;
@@ -146,10 +146,7 @@ class Platform {
   int unreadPresses_ = 0;  // buttons pressed since the last button read
   bool quit_ = false;
   std::function<std::string()> reporter_;
-  // What was last shown, to tell whether the screen changed.
-  std::vector<uint8_t> shown_;
-  std::vector<uint32_t> frame_;
-  bool everShown_ = false;
+  ShownScreen shown_;  // what was last shown, to tell which rows changed
   bool screenOpen_ = false;  // the host has opened its screen (it stays until the end)
   double lastPresent_ = -1;
   bool keyTaken_ = false;  // the last input read took a key

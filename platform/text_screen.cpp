@@ -1,6 +1,7 @@
 #include "platform/text_screen.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "platform/graphics.h"
 #include "platform/video.h"
@@ -51,21 +52,23 @@ std::string TextScreen::Characters(int row, int column, int length) const {
   return text;
 }
 
-void RenderText(const TextScreen& screen, const uint32_t* colours, uint32_t* pixels) {
+void RenderText(const TextScreen& screen, const uint32_t* colours, uint32_t* rows, int pitch,
+                int first, int count) {
   constexpr uint32_t kBlack = 0xFF000000u;
-  std::fill(pixels, pixels + kScreenWidth * kTextTop, kBlack);
-  const int bottom = kTextTop + kTextRows * kCellHeight;
-  std::fill(pixels + kScreenWidth * bottom, pixels + kScreenWidth * kScreenHeight, kBlack);
-  for (int row = 0; row < kTextRows; ++row) {
-    for (int column = 0; column < kTextColumns; ++column) {
-      const TextCell cell = screen.cells[row * kTextColumns + column];
-      const uint32_t ink = colours[cell.attribute & 15];
-      const uint32_t paper = colours[(cell.attribute >> 4) & 7];
-      const uint8_t* glyph = Glyph8x16(cell.code);
-      uint32_t* out = pixels + (kTextTop + row * kCellHeight) * kScreenWidth + column * 8;
-      for (int line = 0; line < kCellHeight; ++line, out += kScreenWidth) {
-        for (int k = 0; k < 8; ++k) out[k] = (glyph[line] & (0x80 >> k)) ? ink : paper;
-      }
+  for (int y = first; y < first + count; ++y) {
+    uint32_t* out = rows + static_cast<std::ptrdiff_t>(y - first) * pitch;
+    const int text = y - kTextTop;
+    if (text < 0 || text >= kTextRows * kCellHeight) {
+      std::fill(out, out + kScreenWidth, kBlack);
+      continue;
+    }
+    const int line = text % kCellHeight;
+    const TextCell* cell = &screen.cells[static_cast<size_t>(text / kCellHeight) * kTextColumns];
+    for (int column = 0; column < kTextColumns; ++column, ++cell, out += 8) {
+      const uint32_t ink = colours[cell->attribute & 15];
+      const uint32_t paper = colours[(cell->attribute >> 4) & 7];
+      const uint8_t bits = Glyph8x16(cell->code)[line];
+      for (int k = 0; k < 8; ++k) out[k] = (bits & (0x80 >> k)) ? ink : paper;
     }
   }
 }

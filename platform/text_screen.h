@@ -43,9 +43,11 @@ struct TextScreen {
   std::string Characters(int row, int column, int length) const;
 };
 
-// Draws the text screen into `pixels` (640 x 480, 0xAARRGGBB) with the 8 x 16 font,
-// `colours` being what each of the 16 colour numbers shows; the bands above and below it
-// are black.
-void RenderText(const TextScreen& screen, const uint32_t* colours, uint32_t* pixels);
+// Draws rows [first, first + count) of the 640 x 480 frame showing the text screen with
+// the 8 x 16 font, row `first` at `rows` and each next one `pitch` pixels further on
+// (0xAARRGGBB), `colours` being what each of the 16 colour numbers shows; the bands above
+// and below the text are black.
+void RenderText(const TextScreen& screen, const uint32_t* colours, uint32_t* rows, int pitch,
+                int first, int count);
 
 }  // namespace platform

@@ -58,11 +58,6 @@ void StartSize(int& width, int& height) {
   StartWindowSize(usable.w, usable.h, width, height);
 }
 
-bool RowsEqual(const uint32_t* a, const uint32_t* b, int row) {
-  const size_t offset = static_cast<size_t>(row) * kScreenWidth;
-  return std::equal(a + offset, a + offset + kScreenWidth, b + offset);
-}
-
 int ButtonBit(Uint8 sdlButton) {
   switch (sdlButton) {
     case SDL_BUTTON_LEFT:
@@ -188,7 +183,7 @@ void SdlHost::TakeIn(const SDL_Event& e) {
       OnWindowEvent(e.window);
       break;
     case SDL_RENDER_DEVICE_RESET:
-      // The textures went with the device; the picture is rebuilt from our copy.
+      // The textures went with the device; the platform is asked for the picture again.
       if (texture_) SDL_DestroyTexture(texture_);
       intermediate_ = nullptr;
       intermediateMultiple_ = 0;
@@ -279,9 +274,9 @@ bool SdlHost::OpenScreen() {
   SDL_SetWindowMinimumSize(window_, kMinimumWidth, kMinimumHeight);
   SDL_ShowCursor(SDL_DISABLE);  // the programs draw their own pointer
   SDL_StartTextInput();
-  frame_.assign(static_cast<size_t>(kScreenWidth) * kScreenHeight, 0xFF000000u);
-  SDL_UpdateTexture(texture_, nullptr, frame_.data(), kPitch);
-  Redraw();
+  ShowRows(0, kScreenHeight, [](uint32_t* rows, int pitch, int, int count) {
+    for (int y = 0; y < count; ++y) std::fill_n(rows + y * pitch, kScreenWidth, 0xFF000000u);
+  });
   events_.ForgetPointer();
   return true;
 }
@@ -307,7 +302,6 @@ void SdlHost::DestroyWindow() {
   window_ = nullptr;
   ownFullScreen_ = false;
   pictureCurrent_ = false;
-  frame_ = {};
   // Give the display connection up too: a child program opens its own window meanwhile.
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -318,7 +312,7 @@ bool SdlHost::CreateTexture() {
   if (!texture_) return false;
   // Our pixels are opaque: a plain copy, not a blend, is what the picture needs.
   SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
-  if (!frame_.empty()) SDL_UpdateTexture(texture_, nullptr, frame_.data(), kPitch);
+  pictureLost_ = true;
   intermediateCurrent_ = false;
   return true;
 }
@@ -350,20 +344,31 @@ void SdlHost::Refit() {
   if (fit_.intermediate && !PrepareIntermediate(fit_.intermediate)) fit_.intermediate = 0;
 }
 
-// A frame mostly differs from the last in a few rows (the clock, a message, a button
-// going down): only those are copied, scaled and drawn again where that gives the same
-// picture, which is what keeps a held key cheap.
 void SdlHost::Present(const uint32_t* pixels) {
   if (!window_) return;
-  int first = 0, last = kScreenHeight - 1;
-  while (first <= last && RowsEqual(pixels, frame_.data(), first)) ++first;
-  if (first > last) return;  // the picture is already there
-  while (RowsEqual(pixels, frame_.data(), last)) --last;
-  const int rows = last - first + 1;
-  const size_t offset = static_cast<size_t>(first) * kScreenWidth;
-  std::copy_n(pixels + offset, static_cast<size_t>(rows) * kScreenWidth, frame_.begin() + offset);
-  const SDL_Rect band{0, first, kScreenWidth, rows};
-  SDL_UpdateTexture(texture_, &band, frame_.data() + offset, kPitch);
+  SDL_UpdateTexture(texture_, nullptr, pixels, kPitch);
+  pictureLost_ = false;
+  Show(0, kScreenHeight);
+}
+
+// The rows are painted straight into the texture, which keeps the picture for the
+// next expose, resize or full-screen switch: no copy of the frame is kept besides.
+void SdlHost::ShowRows(int first, int count, const RowPainter& paint) {
+  if (!window_ || count <= 0) return;
+  const SDL_Rect band{0, first, kScreenWidth, count};
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture_, &band, &pixels, &pitch) != 0) return;
+  paint(static_cast<uint32_t*>(pixels), pitch / static_cast<int>(sizeof(uint32_t)), first, count);
+  SDL_UnlockTexture(texture_);
+  if (count == kScreenHeight) pictureLost_ = false;
+  Show(first, count);
+}
+
+// A frame mostly differs from the last in a few rows (the clock, a message, a button
+// going down): only those are scaled and drawn again where that gives the same picture,
+// which is what keeps a held key cheap.
+void SdlHost::Show(int first, int rows) {
   if (keepsPicture_ && pictureCurrent_ && !fit_.smooth && fit_.intermediate == 0) {
     DrawRows(first, rows);
     return;

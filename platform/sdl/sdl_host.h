@@ -42,6 +42,8 @@ class SdlHost final : public Host {
   bool OpenScreen() override;
   void CloseScreen() override;
   void Present(const uint32_t* pixels) override;
+  void ShowRows(int first, int count, const RowPainter& paint) override;
+  bool NeedsWholeFrame() const override { return pictureLost_; }
   void WriteText(std::string_view utf8) override;
   bool HasPointingDevice() override { return true; }
   void PlayPcm(const uint8_t* samples, size_t count, int rate) override {
@@ -71,6 +73,7 @@ class SdlHost final : public Host {
   bool PrepareIntermediate(int multiple);
   void Refit();
   void Redraw();
+  void Show(int first, int rows);
   void DrawRows(int first, int rows);
   void ToggleFullScreen();
   void FillScreenOurselves();
@@ -98,8 +101,9 @@ class SdlHost final : public Host {
   bool keepsPicture_ = false;    // the renderer leaves the window's picture between frames
   bool pictureCurrent_ = false;  // the window shows the last frame drawn whole, and since
   int windowedX_ = 0, windowedY_ = 0, windowedW_ = 0, windowedH_ = 0;
-  // The last frame shown, kept so that a lost texture can be rebuilt.
-  std::vector<uint32_t> frame_;
+  // The texture holds the only copy of the picture: when the device lost it, the next
+  // frame is asked for whole.
+  bool pictureLost_ = false;
 
   DisplayWait wait_;
   SdlAudio audio_;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "tests/unit/platform/fake_host.h"
 
 namespace platform {
@@ -81,6 +83,51 @@ TEST_F(PlatformTest, PresentsOnlyWhatChanged) {
   p.video.plane[0][kVisibleBytes] = 0xFF;  // off-screen memory is not shown
   p.Present();
   EXPECT_EQ(host.presents, 6);
+}
+
+// A host that is handed bands of rows, keeping the picture from them alone.
+struct BandHost : testing::FakeHost {
+  void ShowRows(int first, int count, const RowPainter& paint) override {
+    bands.push_back({first, count});
+    Host::ShowRows(first, count, paint);
+  }
+  bool NeedsWholeFrame() const override { return lost; }
+  std::vector<RowBand> bands;
+  bool lost = false;
+};
+
+TEST(PlatformBandsTest, TheHostsPictureFromChangedRowsIsTheWholeScreen) {
+  BandHost host;
+  Platform p{host};
+  ASSERT_TRUE(p.SetMode(kModeGraphics));
+  ASSERT_EQ(p.MouseReset(), -1);
+  p.MouseShow();
+  p.Present();  // the first frame is whole; the pointer is in the middle, rows 240..255
+  std::vector<uint32_t> whole(kScreenWidth * kScreenHeight);
+  const std::function<void()> steps[] = {
+      [&] { p.graphics.FilledBox(10, 100, 200, 120, 4); },
+      [&] { p.MouseMove(50, 110); },  // the rows it left and the rows it went to
+      [&] { p.MouseMove(600, 470); },
+      [&] { p.MouseHide(); },
+      [&] { p.video.SetPixel(3, 3, 14); },
+      [&] { p.SelectColourPage(1); },
+      [&] { host.lost = true; },
+      [&] { ASSERT_TRUE(p.SetMode(kModeText)); },
+      [&] { p.video.text.Write(12, 30, "TEXT", 0x1E); },
+  };
+  int step = 0;
+  for (const auto& change : steps) {
+    change();
+    p.Present();
+    host.lost = false;
+    p.Render(whole.data());
+    EXPECT_EQ(host.lastFrame, whole) << "after step " << step++;
+  }
+  const std::vector<RowBand> expected = {
+      kWholeScreen, {100, 21},    {110, 146},   {110, 370},
+      {470, 10},    {3, 1},       kWholeScreen, kWholeScreen,
+      kWholeScreen, {kTextTop + 11 * kCellHeight, kCellHeight}};
+  EXPECT_EQ(host.bands, expected);
 }
 
 TEST_F(PlatformTest, PointerIsCompositedFromItsMasksAtItsHotSpot) {
