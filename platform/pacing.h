@@ -18,5 +18,8 @@ constexpr double kBlinkBaseSeconds = 0.15;
 constexpr double kBlinkSecondsPerDelaySquared = 0.02;
 constexpr double kFrameSeconds = 1.0 / 60;  // the screen is shown at most this often
                                             // from idle reads and pauses
+// The longest wait of a read that finds nothing, on a host whose waits end at the first
+// input, once the program does nothing but read (a menu, a message waiting for a key).
+constexpr double kQuietWaitSeconds = 1.0;
 
 }  // namespace platform

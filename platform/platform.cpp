@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -49,6 +50,7 @@ bool Platform::SetMode(int mode) {
   video.mode = mode;
   console.Home();
   shown_.Forget();
+  didMoreThanRead_ = true;
   return true;
 }
 
@@ -96,27 +98,32 @@ void Platform::ThrowIfQuit() const {
   if (quit_) throw QuitRequested{};
 }
 
-void Platform::IdleRead(double seconds) {
-  PresentIfDue();
-  host_.Idle(IdleWaitSeconds(seconds));
-}
-
 // A program that keeps reading and finds nothing is waiting for the player. Where the
-// host's wait ends at the first input, such a run of short reads waits up to a frame at
-// a time (never past a clock tick) instead of kIdleWaitSeconds: the same answer to a key
-// with a quarter of the wake-ups. The test backend keeps its steps, which are its
+// host's wait ends at the first input, a run of such reads waits longer than
+// kIdleWaitSeconds, never past a clock tick: up to a frame while the program does
+// anything between its reads (looks at the time, pauses, draws), and up to
+// kQuietWaitSeconds once it only reads and its screen is shown. The same answer to a key
+// with a fraction of the wake-ups. The test backend keeps its steps, which are its
 // script's.
-double Platform::IdleWaitSeconds(double asked) {
+void Platform::IdleRead(double asked) {
   constexpr int kReadsBeforeLongerWaits = 8;
+  const bool onlyReads = !std::exchange(didMoreThanRead_, false);
   if (!host_.IdleEndsAtInput() || asked > kIdleWaitSeconds ||
       ++emptyReads_ < kReadsBeforeLongerWaits) {
-    return asked;
+    PresentIfDue();
+    host_.Idle(asked);
+    return;
   }
   double wait = kFrameSeconds;
-  if (clockEvent.state() == ClockEvent::State::Enabled) {
-    wait = std::min(wait, std::max(clockEvent.nextDue() - Now(), 1e-6));
+  if (!onlyReads) {
+    PresentIfDue();
+  } else if (!Present()) {
+    wait = kQuietWaitSeconds;
   }
-  return wait;
+  if (clockEvent.state() == ClockEvent::State::Enabled) {
+    wait = std::min(wait, std::max(clockEvent.nextDue() - host_.Now(), 1e-6));
+  }
+  host_.Idle(wait);
 }
 
 std::string Platform::Inkey() {
@@ -235,33 +242,36 @@ void Platform::MouseSetSpeed(int mickeysX, int mickeysY) {
 // --- Time -------------------------------------------------------------------------
 
 double Platform::TimeOfDay() {
+  didMoreThanRead_ = true;
   host_.Sleep(kTimeReadSeconds);
   Checkpoint();
-  return std::fmod(host_.StartTimeOfDay() + Now(), 86400.0);
+  return std::fmod(host_.StartTimeOfDay() + host_.Now(), 86400.0);
 }
 
 Date Platform::Today() {
+  didMoreThanRead_ = true;
   Checkpoint();
-  const double days = std::floor((host_.StartTimeOfDay() + Now()) / 86400.0);
+  const double days = std::floor((host_.StartTimeOfDay() + host_.Now()) / 86400.0);
   return AddDays(host_.StartDate(), static_cast<int>(days));
 }
 
 // A wait shows the screen first: at once when the wait is long enough to be seen, else
 // when a frame is due. Gives the moment the wait ends.
 double Platform::BeginWait(double seconds) {
+  didMoreThanRead_ = true;
   if (seconds >= kFrameSeconds) {
     Present();
   } else {
     PresentIfDue();
   }
-  return Now() + std::max(0.0, seconds);
+  return host_.Now() + std::max(0.0, seconds);
 }
 
 void Platform::PauseSeconds(double seconds) {
   const double end = BeginWait(seconds);
   for (;;) {
     Checkpoint();
-    const double now = Now();
+    const double now = host_.Now();
     if (now >= end) return;
     // Wake for a tick that falls due during the pause, so it runs on time.
     double wake = end;
@@ -279,7 +289,7 @@ bool Platform::WaitForInput(double seconds) {
     Pump();
     ThrowIfQuit();
     if (!keys_.Empty() || (mouse_.installed && (mouse_.buttons | unreadPresses_) != 0)) return true;
-    const double now = Now();
+    const double now = host_.Now();
     if (now >= end) return false;
     PresentIfDue();  // a clock tick may have drawn
     // A host whose wait ends at the first input is given all of it at once: a wake-up
@@ -301,27 +311,28 @@ void Platform::PauseUnlessInput(double seconds) {
 }
 
 void Platform::RegisterClockEvent(std::function<void()> handler) {
-  clockEvent.Register(std::move(handler), Now());
+  clockEvent.Register(std::move(handler), host_.Now());
 }
 
 void Platform::Checkpoint() {
-  clockEvent.Checkpoint(Now());
+  clockEvent.Checkpoint(host_.Now());
 }
 
 // --- Showing the screen -----------------------------------------------------------
 
-void Platform::Present() {
-  if (!screenOpen_) return;
+bool Platform::Present() {
+  if (!screenOpen_) return false;
   const RowBand band = host_.NeedsWholeFrame() ? kWholeScreen : shown_.Changed(video, mouse_);
-  if (band.Empty()) return;
-  shown_.Remember(video, mouse_);
+  if (band.Empty()) return false;
+  shown_.Remember(video, mouse_, band);
   host_.ShowRows(band.first, band.count, [this](uint32_t* rows, int pitch, int first, int count) {
     RenderRows(rows, pitch, {first, count});
   });
+  return true;
 }
 
 void Platform::PresentIfDue() {
-  const double now = Now();
+  const double now = host_.Now();
   if (lastPresent_ >= 0 && now - lastPresent_ < kFrameSeconds) return;
   lastPresent_ = now;
   Present();

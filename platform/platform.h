@@ -92,7 +92,10 @@ class Platform {
   // moment pass (kTimeReadSeconds), so a loop that waits on the clock never spins.
   double TimeOfDay();
   Date Today();
-  double Now() { return host_.Now(); }
+  double Now() {
+    didMoreThanRead_ = true;
+    return host_.Now();
+  }
 
   // Pacing: rounds of an empty counting loop, as real (or virtual) time. A pause shows
   // the screen if it changed, and runs the clock event's ticks when they fall due.
@@ -109,13 +112,13 @@ class Platform {
 
   // The clock event with the platform's time.
   void RegisterClockEvent(std::function<void()> handler);
-  void EnableClockEvent() { clockEvent.Enable(Now()); }
+  void EnableClockEvent() { clockEvent.Enable(host_.Now()); }
   void SuspendClockEvent() { clockEvent.Suspend(); }
   void DisableClockEvent() { clockEvent.Disable(); }
   void Checkpoint();
 
-  // Show the screen now if anything on it changed since it was last shown.
-  void Present();
+  // Show the screen now if anything on it changed since it was last shown; true then.
+  bool Present();
   // The screen as the player sees it (palette page applied, pointer drawn over it):
   // 640 x 480 pixels 0xAARRGGBB.
   void Render(uint32_t* pixels) const { RenderRows(pixels, kScreenWidth, kWholeScreen); }
@@ -132,8 +135,7 @@ class Platform {
  private:
   bool Pump();  // host events into the key buffer and the mouse state
   void ThrowIfQuit() const;
-  void IdleRead(double seconds);  // a read that found nothing
-  double IdleWaitSeconds(double asked);
+  void IdleRead(double asked);  // a read that found nothing
   void PresentIfDue();  // Present, at most once a frame
   double BeginWait(double seconds);
   void PointerTo(int x, int y);
@@ -151,6 +153,9 @@ class Platform {
   double lastPresent_ = -1;
   bool keyTaken_ = false;  // the last input read took a key
   int emptyReads_ = 0;     // idle reads in a row with no input between them
+  // Since the last idle read the program looked at the time, paused or set a mode:
+  // it may be timing something of its own.
+  bool didMoreThanRead_ = true;
 };
 
 }  // namespace platform

@@ -79,7 +79,8 @@ RowBand ShownScreen::Changed(const Video& video, const MouseState& mouse) const 
   return band;
 }
 
-void ShownScreen::Remember(const Video& video, const MouseState& mouse) {
+void ShownScreen::Remember(const Video& video, const MouseState& mouse, RowBand changed) {
+  if (!known_) changed = kWholeScreen;
   known_ = true;
   mode_ = video.mode;
   attribute_ = video.attribute;
@@ -88,8 +89,10 @@ void ShownScreen::Remember(const Video& video, const MouseState& mouse) {
   page_ = video.page;
   if (video.mode == kModeGraphics) {
     planes_.resize(video.plane.size() * kVisibleBytes);
+    const size_t from = static_cast<size_t>(changed.first) * kBytesPerLine;
+    const size_t bytes = static_cast<size_t>(changed.count) * kBytesPerLine;
     for (size_t p = 0; p < video.plane.size(); ++p) {
-      std::memcpy(&planes_[p * kVisibleBytes], video.plane[p].data(), kVisibleBytes);
+      std::memcpy(&planes_[p * kVisibleBytes + from], video.plane[p].data() + from, bytes);
     }
   } else {
     text_ = video.text;

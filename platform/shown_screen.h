@@ -27,7 +27,9 @@ class ShownScreen {
   // remembered: all of them when nothing is remembered, or when a colour or the mode
   // changed; none when it is the same.
   RowBand Changed(const Video& video, const MouseState& mouse) const;
-  void Remember(const Video& video, const MouseState& mouse);
+  // Takes the screen as shown; `changed`, what Changed gave for it, is all that need be
+  // copied.
+  void Remember(const Video& video, const MouseState& mouse, RowBand changed);
   void Forget() { known_ = false; }
 
  private:

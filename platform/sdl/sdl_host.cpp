@@ -377,8 +377,10 @@ void SdlHost::Show(int first, int rows) {
   Redraw();
 }
 
-// Straight scaling only: the rows' place in the window is exact, and the rest of the
-// window keeps what the last frame put there.
+// Straight scaling with the software renderer only: the rows' place in the window is
+// exact, and the rest of the window keeps what the last frame put there. That renderer
+// draws into the window's own surface, so only the rows drawn need go to the display,
+// not the whole window (SDL_RenderPresent would send all of it, and wait for it).
 void SdlHost::DrawRows(int first, int rows) {
   const SDL_Rect src{0, first, kScreenWidth, rows};
   const int top = fit_.dest.y + first * fit_.dest.h / kScreenHeight;
@@ -386,7 +388,8 @@ void SdlHost::DrawRows(int first, int rows) {
   const SDL_Rect dest{fit_.dest.x, top, fit_.dest.w, bottom - top};
   SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
   SDL_RenderCopy(renderer_, texture_, &src, &dest);
-  SDL_RenderPresent(renderer_);
+  SDL_RenderFlush(renderer_);
+  if (SDL_UpdateWindowSurfaceRects(window_, &dest, 1) != 0) SDL_RenderPresent(renderer_);
   wait_.MarkStale();
 }
 

@@ -223,21 +223,29 @@ TEST_F(PlatformTest, EveryPressIsReadAsDownOnce) {
   EXPECT_EQ(read(), 0);
 }
 
-// Where the host's waits end at the first input, a run of empty reads waits a frame at a
-// time (never past a clock tick) and a pause the player may cut short ends at a key;
-// elsewhere (the test backend) both keep their steps and their length.
+// Where the host's waits end at the first input, a run of empty reads waits longer
+// (never past a clock tick): a frame at a time while the program does more than read, up
+// to kQuietWaitSeconds while it only reads, its screen shown. A pause the player may cut
+// short ends at a key. Elsewhere (the test backend) both keep their steps and length.
 TEST_F(PlatformTest, WaitsGrowLongOnlyWhereTheHostEndsThemAtInput) {
-  auto timeOfReads = [&](int reads) {
+  auto timeOfReads = [&](int reads, bool lookAtTheTime) {
     const double start = host.now;
-    for (int i = 0; i < reads; ++i) EXPECT_EQ(p.Inkey(), "");
+    for (int i = 0; i < reads; ++i) {
+      if (lookAtTheTime) p.Now();
+      EXPECT_EQ(p.Inkey(), "");
+    }
     return host.now - start;
   };
-  EXPECT_NEAR(timeOfReads(40), 40 * kIdleWaitSeconds, 1e-9);
+  EXPECT_NEAR(timeOfReads(40, false), 40 * kIdleWaitSeconds, 1e-9);
   host.endsAtInput = true;
   host.Key(KeyStroke{'k', 0});  // input starts a new run
   EXPECT_EQ(p.Inkey(), "k");
-  const double run = timeOfReads(40);
-  EXPECT_NEAR(run, 7 * kIdleWaitSeconds + 33 * kFrameSeconds, 1e-9);
+  EXPECT_NEAR(timeOfReads(40, false), 7 * kIdleWaitSeconds + 33 * kQuietWaitSeconds, 1e-9);
+  EXPECT_NEAR(timeOfReads(10, true), 10 * kFrameSeconds, 1e-9);
+  const int presents = host.presents;
+  p.video.SetPixel(1, 1, 3);  // shown by the next read, which waits a frame after it
+  EXPECT_NEAR(timeOfReads(2, false), kFrameSeconds + kQuietWaitSeconds, 1e-9);
+  EXPECT_EQ(host.presents, presents + 1);
   p.RegisterClockEvent([] {});
   p.EnableClockEvent();  // due 1/18.2 s from now: the waits stop there
   const double due = p.clockEvent.nextDue();

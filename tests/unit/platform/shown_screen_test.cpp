@@ -55,12 +55,12 @@ TEST(ShownScreenTest, GivesTheBandOfRowsThatChanged) {
     Screen s;
     ShownScreen shown;
     EXPECT_EQ(shown.Changed(s.video, s.mouse), kWholeScreen) << "nothing shown yet";
-    shown.Remember(s.video, s.mouse);
+    shown.Remember(s.video, s.mouse, kWholeScreen);
     c.change(s);
     const RowBand band = shown.Changed(s.video, s.mouse);
     EXPECT_EQ(band.first, c.band.first) << c.what;
     EXPECT_EQ(band.count, c.band.count) << c.what;
-    shown.Remember(s.video, s.mouse);
+    shown.Remember(s.video, s.mouse, band);
     EXPECT_TRUE(shown.Changed(s.video, s.mouse).Empty()) << c.what << ", once remembered";
   }
 }
@@ -70,7 +70,7 @@ TEST(ShownScreenTest, TextScreenChangesByItsCharacterRows) {
   s.video.mode = kModeText;
   s.mouse.x = 0;  // the text screen has no pointer: its moves change nothing
   ShownScreen shown;
-  shown.Remember(s.video, s.mouse);
+  shown.Remember(s.video, s.mouse, kWholeScreen);
   s.mouse.x = 300;
   EXPECT_TRUE(shown.Changed(s.video, s.mouse).Empty());
   s.video.text.Put(3, 80, 'A', kPlainText);
