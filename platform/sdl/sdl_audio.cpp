@@ -10,6 +10,8 @@
 #include <string>
 #include <thread>
 
+#include "platform/sdl/sound_outputs.h"
+
 namespace platform::sdl {
 namespace {
 
@@ -60,7 +62,9 @@ void SayNoSound() {
 
 bool SdlAudio::Open() {
   if (device_ != 0 || failed_) return device_ != 0;
-  {
+  if (const std::string none = NoSoundOutputReason(); !none.empty()) {
+    SDL_SetError("%s", none.c_str());
+  } else {
     LibraryNoiseSilenced quiet;
     device_ = OpenDevice();
   }
