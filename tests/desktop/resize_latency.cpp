@@ -6,7 +6,8 @@
 //   fitted     the picture in the largest 4:3 area of the new size, centred, black around;
 //   interim    the same, fitted to a size on the way (a window manager's step);
 //   stale      the picture as it was before, whole, where it was (not yet redrawn);
-//   cropped    the same, but part of it cut off by the smaller window;
+//   cropped    the same, but part of it cut off by the smaller window (or by a window
+//              manager's frame made smaller first);
 //   stretched  the picture over the whole window, its aspect lost;
 //   blank      one colour;
 //   other      anything else.
@@ -132,20 +133,28 @@ std::vector<Sample> Samples(const std::vector<uint32_t>& picture) {
 }
 
 // The share of the samples the frame shows as placed, of those that land in its bands;
-// `outside` counts those that fall off the window.
-double Match(const Frame& f, const std::vector<Sample>& samples, const Placement& p, int& outside) {
+// `outside` counts those that fall off the window. With `cut`, samples shown black where
+// the picture is not are left out and counted there: a window manager that has made the
+// frame around the window smaller, and not yet the window, cuts the picture off so.
+double Match(const Frame& f, const std::vector<Sample>& samples, const Placement& p, int& outside,
+             int* cut = nullptr) {
   int seen = 0, matched = 0;
   outside = 0;
+  if (cut) *cut = 0;
   for (const Sample& s : samples) {
     const int x = p.X(s.px), y = p.Y(s.py);
     if (x < 0 || y < 0 || x >= f.width || y >= f.height) {
       ++outside;
       continue;
     }
-    if (const auto shown = f.At(x, y)) {
-      ++seen;
-      matched += Near(*shown, s.colour);
+    const auto shown = f.At(x, y);
+    if (!shown) continue;
+    if (cut && *shown == 0 && s.colour != 0) {
+      ++*cut;
+      continue;
     }
+    ++seen;
+    matched += Near(*shown, s.colour);
   }
   return seen ? static_cast<double>(matched) / seen : 0;
 }
@@ -180,10 +189,13 @@ std::string Kind(const Frame& f, const std::vector<Sample>& samples, const Place
     return "fitted";
   }
   if (Match(f, samples, before, outside) >= kAlike) return outside ? "cropped" : "stale";
+  if (OneColour(f)) return "blank";
+  int cut = 0;
+  if (Match(f, samples, before, outside, &cut) >= kAlike && cut > 0) return "cropped";
   if (Match(f, samples, Placement::Stretched(f.width, f.height), outside) >= kAlike) {
     return "stretched";
   }
-  return OneColour(f) ? "blank" : "other";
+  return "other";
 }
 
 struct Outcome {
@@ -194,12 +206,11 @@ struct Outcome {
 };
 
 // Watches the window from `start` until it shows the fitted picture at `width` x
-// `height`, for up to a second. Frames of the old size showing the old picture come
-// before the server made the change and are not counted.
+// `height`, for up to a second; it was `oldWidth` x `oldHeight` before. Frames of the
+// old size showing the old picture come before the server made the change and are not
+// counted.
 Outcome Watch(XDriver& x, Window w, Clock::time_point start, const std::vector<Sample>& samples,
-              int width, int height) {
-  int oldWidth = 0, oldHeight = 0;
-  x.Size(w, oldWidth, oldHeight);
+              int oldWidth, int oldHeight, int width, int height) {
   const Placement before = Placement::Fitted(oldWidth, oldHeight);
   Outcome out;
   Frame last;
@@ -305,13 +316,15 @@ int main(int argc, char** argv) {
     for (const Size& size : sizes) {
       const bool full = size.width == 0;
       std::this_thread::sleep_for(std::chrono::milliseconds(150));
+      int oldWidth = 0, oldHeight = 0;
+      x.Size(*window, oldWidth, oldHeight);
       const auto start = Clock::now();
       if (full) {
         x.Tap(XK_Return, {XK_Alt_L});
       } else {
         x.Resize(*window, size.width, size.height);
       }
-      const Outcome out = Watch(x, *window, start, samples,
+      const Outcome out = Watch(x, *window, start, samples, oldWidth, oldHeight,
                                 full ? DisplayWidth(x.display(), 0) : size.width,
                                 full ? DisplayHeight(x.display(), 0) : size.height);
       if (out.ms) {
