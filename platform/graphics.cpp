@@ -139,7 +139,7 @@ void Graphics::FloodFill(int x, int y, int colour, int border) {
   // Marks visited pixels, so a fill colour that already stands inside the region (or
   // equals nothing in particular) can never make the fill run forever. One bit each: the
   // game fills many small dots, and a byte each would be 300 KB to clear for every one.
-  std::vector<uint64_t> seen(kScreenWidth * kScreenHeight / 64, 0);
+  std::vector<uint64_t> seen(kScreenWidth * kScreenHeight / 64);
   auto isSeen = [&](int px, int py) {
     const int i = py * kScreenWidth + px;
     return (seen[i / 64] >> (i % 64)) & 1;
