@@ -51,9 +51,34 @@ double RoundHalfEven(double x) {
   return whole;
 }
 
+namespace {
+
+// The common case read directly: a whole number of a few digits, with no point or
+// exponent after it. Anything else is left to the full reading (nullopt).
+std::optional<long> ShortWholeNumber(std::string_view text, size_t i) {
+  constexpr size_t kMostDigits = 9;  // any nine digits fit in a long exactly
+  const bool negative = i < text.size() && text[i] == '-';
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  long value = 0;
+  size_t digits = 0;
+  for (; i < text.size() && IsDigit(text[i]) && digits < kMostDigits; ++i, ++digits) {
+    value = value * 10 + (text[i] - '0');
+  }
+  if (i < text.size() && (IsDigit(text[i]) || text[i] == '.' || IsExponentLetter(text[i]))) {
+    return std::nullopt;
+  }
+  return negative ? -value : value;
+}
+
+}  // namespace
+
 std::optional<int16_t> DecimalValue(std::string_view text) {
   size_t i = 0;
   while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  if (const auto whole = ShortWholeNumber(text, i)) {
+    if (*whole < INT16_MIN || *whole > INT16_MAX) return std::nullopt;
+    return static_cast<int16_t>(*whole);
+  }
   const std::string number = NumericPrefix(text, i);
   if (number.empty()) return 0;
   const double value = RoundHalfEven(std::strtod(number.c_str(), nullptr));

@@ -268,6 +268,15 @@ TEST(DecimalValue, ReadsTheNumericPrefixAndRoundsHalvesToEven) {
       {"-32769", std::nullopt},
       {"1e400", std::nullopt},
       {"0x10", 0},
+      {"-0", 0},
+      {"+", 0},
+      {"-x", 0},
+      {"007", 7},
+      {"123456789", std::nullopt},
+      {"0000000000012", 12},
+      {"-0000000032768", -32768},
+      {"1234567890123", std::nullopt},
+      {"12-3", 12},
   };
   for (const auto& c : cases) EXPECT_EQ(DecimalValue(c.text), c.value) << '"' << c.text << '"';
 }
