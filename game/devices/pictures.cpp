@@ -146,16 +146,24 @@ void CopyPageToSlot(Game& g, int page, int slot) {
   }
 }
 
-// Bytes past the end of a plane are left out rather than wrapped round. Only a copy onto
-// itself needs memmove, whose checked form in the sanitizer builds goes a byte at a time.
+// Bytes past the end of a plane are left out rather than wrapped round. Places apart are
+// copied a word at a time: in the sanitizer builds each memcpy of more than 64 bytes is
+// checked at many times the cost of the copy, and showing the window alone takes 800.
+// Only a copy onto itself needs memmove.
 void CopyBytes(Plane& plane, int to, int from, int count) {
   count = std::min({count, platform::kPlaneSize - to, platform::kPlaneSize - from});
   if (count <= 0) return;
-  if (to + count <= from || from + count <= to) {
-    std::memcpy(&plane[to], &plane[from], count);
-  } else {
+  if (to + count > from && from + count > to) {
     std::memmove(&plane[to], &plane[from], count);
+    return;
   }
+  int i = 0;
+  for (; i + 8 <= count; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, &plane[from + i], sizeof word);
+    std::memcpy(&plane[to + i], &word, sizeof word);
+  }
+  for (; i < count; ++i) plane[to + i] = plane[from + i];
 }
 
 void ShowWindow(Game& g, int column) {
