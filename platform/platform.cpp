@@ -256,9 +256,12 @@ Date Platform::Today() {
 }
 
 // A wait shows the screen first: at once when the wait is long enough to be seen, else
-// when a frame is due. Gives the moment the wait ends.
+// when a frame is due. Gives the moment the wait ends. Reads after it start a new run:
+// a loop that pauses between its reads (the operations pass) is not waiting for the
+// player in them, and a frame's wait in each would slow the loop.
 double Platform::BeginWait(double seconds) {
   didMoreThanRead_ = true;
+  emptyReads_ = 0;
   if (seconds >= kFrameSeconds) {
     Present();
   } else {

@@ -253,8 +253,17 @@ TEST_F(PlatformTest, WaitsGrowLongOnlyWhereTheHostEndsThemAtInput) {
   EXPECT_NEAR(host.now, due, 1e-6);
   p.DisableClockEvent();
 
-  const int sleeps = host.sleeps;
+  // A loop that pauses between its reads keeps their short steps: only a run of reads
+  // with nothing between them waits for the player.
   double before = host.now;
+  for (int i = 0; i < 20; ++i) {
+    p.PauseSeconds(0.05);
+    EXPECT_EQ(p.Inkey(), "");
+  }
+  EXPECT_NEAR(host.now - before, 20 * (0.05 + kIdleWaitSeconds), 1e-9);
+
+  const int sleeps = host.sleeps;
+  before = host.now;
   host.Key(KeyStroke{'g', 0});
   p.PauseUnlessInput(0.1);
   EXPECT_EQ(host.now, before) << "a waiting key ends it at once";
