@@ -53,8 +53,15 @@ Module.page = Module.page || {};
     drawAll();
   }
 
-  // The rectangle (x, y, w, h) of the frame that changed, from the program's RGBA copy of
-  // the whole frame at `rgba`.
+  // The program has a new frame: it is drawn at the browser's next animation frame, as it
+  // is then. The browser shows no more often than that, so frames handed over in between
+  // are never seen; nothing at all is drawn while the tab is hidden.
+  page.requestDraw = function () {
+    requestAnimationFrame(function () { Module._morvant_draw_frame(); });
+  };
+
+  // The rectangle (x, y, w, h) of the frame that changed since the canvas was drawn, from
+  // the program's RGBA copy of the whole frame at `rgba`.
   page.showFrame = function (rgba, x, y, w, h) {
     find();
     for (let row = y; row < y + h; ++row) {
@@ -63,6 +70,7 @@ Module.page = Module.page || {};
     }
     frameContext.putImageData(image, 0, 0, x, y, w, h);
     drawSharp(x, y, w, h);
+    frameDrawn();
   };
 
   page.clearScreen = function () {
@@ -108,14 +116,15 @@ Module.page = Module.page || {};
     for (const line of lines) console.log(line.replace(/\r$/, ''));
   };
 
+  // Frames drawn on the canvas, and when the first and the last were.
   page.frames = 0;
   page.firstFrameAt = -1;
   page.lastFrameAt = -1;
-  page.frameShown = function (count) {
-    page.frames = count;
+  function frameDrawn() {
+    ++page.frames;
     page.lastFrameAt = performance.now();
     if (page.firstFrameAt < 0) page.firstFrameAt = page.lastFrameAt;
-  };
+  }
 
   page.programEnded = function (code) {
     page.exitCode = code;

@@ -15,12 +15,14 @@ namespace platform::web {
 namespace {
 
 constexpr const char* kScreen = "#screen";
-// Key-to-screen within one frame of a 60 Hz display, with room for the drawing.
+// The shortest wait for input the page yields for: shorter ones are gathered (see Idle).
+// A wait ends at the first input anyway, so a longer one delays no key.
 constexpr double kIdleBatchSeconds = 0.012;
 
 // The page's side of the screen, the sound and the text (page_screen.js, page_sound.js).
 EM_JS(void, page_show_frame, (const uint8_t* rgba, int x, int y, int w, int h),
       { Module.page.showFrame(rgba, x, y, w, h); });
+EM_JS(void, page_request_draw, (), { Module.page.requestDraw(); });
 EM_JS(void, page_clear_screen, (), { Module.page.clearScreen(); });
 EM_JS(void, page_text_line, (const char* text, int length),
       { Module.page.textLine(UTF8ToString(text, length)); });
@@ -28,7 +30,9 @@ EM_JS(void, page_toggle_full_screen, (), { Module.page.toggleFullScreen(); });
 EM_JS(void, page_play_pcm, (const uint8_t* samples, int count, int rate),
       { Module.page.sound.play(HEAPU8.subarray(samples, samples + count), rate); });
 EM_JS(void, page_stop_pcm, (), { Module.page.sound.stop(); });
-EM_JS(void, page_frame_shown, (int frames), { Module.page.frameShown(frames); });
+// A wait for input (page_wait.js): over when `ms` have passed or at the first input.
+EM_ASYNC_JS(void, page_wait_for_input, (double ms), { await Module.page.waitForInput(ms); });
+EM_JS(void, page_input_arrived, (), { Module.page.inputArrived(); });
 
 // The wall clock: local time of day and date, as DOS keeps them.
 EM_JS(double, page_local_seconds, (int* year, int* month, int* day), {
@@ -46,7 +50,7 @@ void Yield(double seconds) {
   emscripten_sleep(static_cast<unsigned>(std::lround(std::max(0.0, seconds) * 1000)));
 }
 
-WebHost* pointerHost = nullptr;  // the host the page's pointer events go to
+WebHost* pageHost = nullptr;  // the host the page's pointer events and draws go to
 
 }  // namespace
 
@@ -61,12 +65,12 @@ WebHost::WebHost(const PageOptions& options) : start_(emscripten_get_now()) {
   }
   emscripten_set_keydown_callback(kScreen, this, true, &WebHost::OnKeyDown);
   emscripten_set_blur_callback(kScreen, this, true, &WebHost::OnBlur);
-  pointerHost = this;
+  pageHost = this;
 }
 
 WebHost::~WebHost() {
   emscripten_html5_remove_all_event_listeners();
-  pointerHost = nullptr;
+  pageHost = nullptr;
 }
 
 double WebHost::Now() {
@@ -90,21 +94,35 @@ int WebHost::OnKeyDown(int, const EmscriptenKeyboardEvent* e, void* self) {
   event.type = HostEvent::Type::Key;
   event.key = *stroke;
   host.events_.Push(event);
+  host.InputArrived();
   return EM_TRUE;  // the key is the game's: no scrolling, no focus change, no search
 }
 
 // The page's pointer events (page_screen.js), already in screen pixels: the browser's
 // mouse events give whole CSS pixels only, which miss screen pixels at most scales.
 void WebHost::OnPointer(int x, int y, int buttons) {
-  if (!pointerHost) return;
-  pointerHost->MovePointer(x, y);
-  pointerHost->events_.Buttons(buttons & 7);
+  if (!pageHost) return;
+  pageHost->MovePointer(x, y);
+  pageHost->events_.Buttons(buttons & 7);
+  pageHost->InputArrived();
 }
 
 int WebHost::OnBlur(int, const EmscriptenFocusEvent*, void* self) {
   // A button released after the canvas lost focus may never be reported.
-  static_cast<WebHost*>(self)->events_.Buttons(0);
+  auto& host = *static_cast<WebHost*>(self);
+  host.events_.Buttons(0);
+  host.InputArrived();
   return EM_FALSE;
+}
+
+// Ends the program's wait for input, if it is in one and something came (a pointer
+// that did not move, say, is nothing).
+void WebHost::InputArrived() {
+  if (!events_.Empty()) page_input_arrived();
+}
+
+void WebHost::OnAnimationFrame() {
+  if (pageHost) pageHost->DrawLatest();
 }
 
 // Over the border around the picture the pointer is held to its edge.
@@ -120,12 +138,16 @@ bool WebHost::PollEvent(HostEvent& event) {
 
 // Each turn the page gives the browser costs the tab about a third of a millisecond of
 // processor, whatever the program does meanwhile, and the programs' idle reads ask for
-// a few milliseconds hundreds of times a second. So an idle wait is owed rather than
-// taken until a few have gathered (or the program sleeps anyway): the program waits as
-// long in all, and the browser gets a turn at least every kIdleBatchSeconds.
+// a few milliseconds hundreds of times a second. So a short idle wait is owed rather
+// than taken until a few have gathered (or the program sleeps anyway): the program
+// waits as long in all. The wait then ends at the first input, so the platform hands
+// over whole waits (to the next clock tick, the end of a blink) and a key is taken
+// at once, however long the wait was to be.
 void WebHost::Idle(double seconds) {
   owed_ += std::max(0.0, seconds);
-  if (owed_ >= kIdleBatchSeconds) Yield(TakeOwed());
+  if (owed_ < kIdleBatchSeconds) return;
+  const double wait = TakeOwed();
+  if (events_.Empty()) page_wait_for_input(wait * 1000);
 }
 
 void WebHost::Sleep(double seconds) {
@@ -148,13 +170,30 @@ bool WebHost::OpenScreen() {
 void WebHost::CloseScreen() {
   page_clear_screen();
   shown_.clear();
+  latest_.clear();
+}
+
+// Each frame the browser shows costs the tab a few milliseconds of processor, whatever
+// changed in it; the programs hand over up to a frame per idle read. So the canvas is
+// drawn at the browser's animation frames only, from the latest frame: a change undone
+// before then (a button pressed and let go at once) costs nothing.
+void WebHost::Present(const uint32_t* pixels) {
+  const bool requested = !latest_.empty();
+  latest_.assign(pixels, pixels + kScreenWidth * kScreenHeight);
+  if (!requested) page_request_draw();
 }
 
 // Only the rectangle that changed goes to the canvas: the browser then redraws and
-// composites only that much, which is most of the cost of a frame in a tab.
-void WebHost::Present(const uint32_t* pixels) {
+// composites only that much.
+void WebHost::DrawLatest() {
+  if (latest_.empty()) return;
+  const uint32_t* pixels = latest_.data();
   const Rect r = ChangedRect(pixels);
-  if (r.w <= 0) return;
+  if (r.w > 0) ShowRect(pixels, r);
+  latest_.clear();
+}
+
+void WebHost::ShowRect(const uint32_t* pixels, const Rect& r) {
   rgba_.resize(shown_.size() * 4);
   for (int y = r.y; y < r.y + r.h; ++y) {
     for (int x = r.x; x < r.x + r.w; ++x) {
@@ -168,7 +207,6 @@ void WebHost::Present(const uint32_t* pixels) {
     }
   }
   page_show_frame(rgba_.data(), r.x, r.y, r.w, r.h);
-  page_frame_shown(++frames_);
 }
 
 // The smallest rectangle holding every pixel that differs from the last frame shown
@@ -229,6 +267,11 @@ void WebHost::StopPcm() {
 
 }  // namespace platform::web
 
-extern "C" EMSCRIPTEN_KEEPALIVE void morvant_pointer(int x, int y, int buttons) {
+extern "C" {
+EMSCRIPTEN_KEEPALIVE void morvant_pointer(int x, int y, int buttons) {
   platform::web::WebHost::OnPointer(x, y, buttons);
+}
+EMSCRIPTEN_KEEPALIVE void morvant_draw_frame() {
+  platform::web::WebHost::OnAnimationFrame();
+}
 }

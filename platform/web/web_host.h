@@ -34,6 +34,7 @@ class WebHost final : public Host {
   Date StartDate() override { return startDate_; }
   bool PollEvent(HostEvent& event) override;
   void Idle(double seconds) override;
+  bool IdleEndsAtInput() const override { return true; }
   void Sleep(double seconds) override;
   bool OpenScreen() override;
   void CloseScreen() override;
@@ -44,15 +45,17 @@ class WebHost final : public Host {
   bool WaitPcm(double seconds) override;
   void StopPcm() override;
 
-  int frames() const { return frames_; }
   // A pointer event of the page, in screen pixels; buttons as the page's (bit 0 left,
   // bit 1 right, bit 2 middle).
   static void OnPointer(int x, int y, int buttons);
+  // The browser is about to show a frame of the page: the canvas gets the latest frame.
+  static void OnAnimationFrame();
 
  private:
   static int OnKeyDown(int type, const EmscriptenKeyboardEvent* e, void* self);
   static int OnBlur(int type, const EmscriptenFocusEvent* e, void* self);
   void MovePointer(int x, int y);
+  void InputArrived();
   double TakeOwed();
 
   double start_ = 0;  // milliseconds, the browser's monotonic clock
@@ -65,10 +68,12 @@ class WebHost final : public Host {
     int x = 0, y = 0, w = 0, h = 0;
   };
   Rect ChangedRect(const uint32_t* pixels);
+  void DrawLatest();
+  void ShowRect(const uint32_t* pixels, const Rect& r);
 
-  std::vector<uint32_t> shown_;  // the frame as last handed to the page
+  std::vector<uint32_t> latest_;  // the frame handed over and not yet drawn; empty if none
+  std::vector<uint32_t> shown_;   // the frame as last drawn on the canvas
   std::vector<uint8_t> rgba_;    // the same as the canvas takes it
-  int frames_ = 0;
   double owed_ = 0;        // idle waiting not yet taken, in seconds
   double soundUntil_ = 0;  // when everything handed to PlayPcm is over, in Now() seconds
 };

@@ -169,6 +169,7 @@ async function firstVisit(browser, base, refs, figuresOut) {
   const page = await browser.newPage();
   const log = [];
   watch(page, base, log);
+  if (figures) await page.evaluateOnNewDocument(countWakeUps);
   const started = Date.now();
   await page.goto(`${base}/?test`);
   await until('the first frame', () => page.evaluate(() => window.morvantTest?.page.frames > 0));
@@ -198,10 +199,16 @@ async function firstVisit(browser, base, refs, figuresOut) {
     ((s = await state(page)).vehSegment[car] !== before ? s : null));
   check(s.vehSegment[car] !== before, 'Right arrow moves the train');
 
+  // Once the train stands, the operations loop waits for input between its passes, and
+  // the switch's cursor blinks waiting for the next key: a key ends either wait.
+  await sleep(500);
+  const cutShort = await page.evaluate(() => window.morvantTest.page.waitsCutShort);
   await page.keyboard.press('s');
   await page.keyboard.press('g');
   s = await until('a switch thrown', async () => ((s = await state(page)).lastSwitch > 0 ? s : null));
   check(s.lastSwitch > 0, 'S and G throw a switch');
+  check(await page.evaluate((n) => window.morvantTest.page.waitsCutShort > n, cutShort),
+        'a key ends the program\'s wait for input at once');
 
   // The pointer lands on the screen pixel under it, through the page's scaling.
   for (const [x, y] of [[0, 0], [639, 479], [320, 240], [123, 457], [638, 1]]) {
@@ -315,26 +322,48 @@ async function rendererCpuSeconds(browser) {
   return processInfo.filter((p) => p.type === 'renderer').reduce((t, p) => t + p.cpuTime, 0);
 }
 
+// In the page, before its scripts: every timer that fires and every key event wakes the
+// tab; each is counted, with the frames drawn.
+function countWakeUps() {
+  const counts = window.morvantWakeUps = {timers: 0, keys: 0};
+  const setTimeout_ = window.setTimeout;
+  window.setTimeout = function (f, ...rest) {
+    return setTimeout_.call(window, function () { ++counts.timers; return f.apply(this, arguments); }, ...rest);
+  };
+  document.addEventListener('keydown', () => ++counts.keys, {capture: true});
+}
+
+// Wake-ups and frames of the page per second while `during` runs for `seconds`.
+async function rates(page, seconds, during) {
+  const read = () => page.evaluate(() => ({...window.morvantWakeUps, frames: window.morvantTest.page.frames}));
+  const before = await read();
+  await during();
+  const after = await read();
+  return Object.fromEntries(Object.keys(after).map((k) => [k, (after[k] - before[k]) / seconds]));
+}
+
 async function measure(page, out) {
   // Back to operations from the save's message.
   await page.keyboard.press('Escape');
   await sleep(1000);
   const browser = page.browser();
   let t0 = await rendererCpuSeconds(browser);
-  await sleep(10000);
+  out.idlePerSecond = await rates(page, 10, () => sleep(10000));
   out.idleCpuPercent = (await rendererCpuSeconds(browser) - t0) / 10 * 100;
 
   // A held arrow: key repeats at 30 a second, as a PC's keyboard gives them.
   const cdp = await page.createCDPSession();
   const key = {key: 'ArrowRight', code: 'ArrowRight', windowsVirtualKeyCode: 39};
   t0 = await rendererCpuSeconds(browser);
-  await cdp.send('Input.dispatchKeyEvent', {type: 'rawKeyDown', ...key});
-  const until_ = Date.now() + 10000;
-  while (Date.now() < until_) {
-    await sleep(33);
-    await cdp.send('Input.dispatchKeyEvent', {type: 'rawKeyDown', autoRepeat: true, ...key});
-  }
-  await cdp.send('Input.dispatchKeyEvent', {type: 'keyUp', ...key});
+  out.heldArrowPerSecond = await rates(page, 10, async () => {
+    await cdp.send('Input.dispatchKeyEvent', {type: 'rawKeyDown', ...key});
+    const until_ = Date.now() + 10000;
+    while (Date.now() < until_) {
+      await sleep(33);
+      await cdp.send('Input.dispatchKeyEvent', {type: 'rawKeyDown', autoRepeat: true, ...key});
+    }
+    await cdp.send('Input.dispatchKeyEvent', {type: 'keyUp', ...key});
+  });
   out.heldArrowCpuPercent = (await rendererCpuSeconds(browser) - t0) / 10 * 100;
 
   // Key to changed canvas: the key event's time stamp to the frame it caused.
