@@ -10,6 +10,14 @@
 
 namespace morvant::fuzz {
 
+void FuzzHost::ShowRows(int first, int count, const RowPainter& paint) {
+  if (DigestsWanted()) {
+    TestHost::ShowRows(first, count, paint);  // the whole frame, to Present
+  } else {
+    ++presentCount;
+  }
+}
+
 void FuzzHost::Present(const uint32_t* pixels) {
   ++presentCount;
   if (!DigestsWanted()) return;

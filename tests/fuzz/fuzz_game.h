@@ -20,6 +20,8 @@ namespace morvant::fuzz {
 // into one instead.
 class FuzzHost : public testing::TestHost {
  public:
+  // Without digests the rows are not even painted: nothing would look at them.
+  void ShowRows(int first, int count, const RowPainter& paint) override;
   void Present(const uint32_t* pixels) override;
   void PlayPcm(const uint8_t* samples, size_t count, int rate) override;
   uint64_t shown = 0;  // a digest of the frames and samples, only when digests are on
