@@ -170,27 +170,41 @@ bool WebHost::OpenScreen() {
 void WebHost::CloseScreen() {
   page_clear_screen();
   shown_.clear();
-  latest_.clear();
+  due_ = Rows{};
 }
 
 // Each frame the browser shows costs the tab a few milliseconds of processor, whatever
 // changed in it; the programs hand over up to a frame per idle read. So the canvas is
 // drawn at the browser's animation frames only, from the latest frame: a change undone
-// before then (a button pressed and let go at once) costs nothing.
-void WebHost::Present(const uint32_t* pixels) {
-  const bool requested = !latest_.empty();
-  latest_.assign(pixels, pixels + kScreenWidth * kScreenHeight);
+// before then (a button pressed and let go at once) costs nothing. The rows come
+// straight into the frame kept here, and only they are looked at when it is drawn.
+void WebHost::ShowRows(int first, int count, const RowPainter& paint) {
+  if (count <= 0) return;
+  latest_.resize(static_cast<size_t>(kScreenWidth) * kScreenHeight);
+  paint(latest_.data() + static_cast<size_t>(first) * kScreenWidth, kScreenWidth, first, count);
+  const bool requested = due_.count > 0;
+  const int end = requested ? std::max(due_.first + due_.count, first + count) : first + count;
+  due_.first = requested ? std::min(due_.first, first) : first;
+  due_.count = end - due_.first;
   if (!requested) page_request_draw();
+}
+
+void WebHost::Present(const uint32_t* pixels) {
+  ShowRows(0, kScreenHeight, [pixels](uint32_t* rows, int pitch, int first, int count) {
+    for (int y = first; y < first + count; ++y) {
+      std::memcpy(rows + static_cast<size_t>(y - first) * pitch,
+                  pixels + static_cast<size_t>(y) * kScreenWidth, kScreenWidth * sizeof(uint32_t));
+    }
+  });
 }
 
 // Only the rectangle that changed goes to the canvas: the browser then redraws and
 // composites only that much.
 void WebHost::DrawLatest() {
-  if (latest_.empty()) return;
-  const uint32_t* pixels = latest_.data();
-  const Rect r = ChangedRect(pixels);
-  if (r.w > 0) ShowRect(pixels, r);
-  latest_.clear();
+  if (due_.count <= 0) return;
+  const Rect r = ChangedRect(latest_.data(), due_);
+  due_ = Rows{};
+  if (r.w > 0) ShowRect(latest_.data(), r);
 }
 
 void WebHost::ShowRect(const uint32_t* pixels, const Rect& r) {
@@ -209,9 +223,9 @@ void WebHost::ShowRect(const uint32_t* pixels, const Rect& r) {
   page_show_frame(rgba_.data(), r.x, r.y, r.w, r.h);
 }
 
-// The smallest rectangle holding every pixel that differs from the last frame shown
-// (the whole screen after the screen was cleared); empty when none does.
-WebHost::Rect WebHost::ChangedRect(const uint32_t* pixels) {
+// The smallest rectangle holding every pixel of `rows` that differs from the frame on
+// the canvas (all of them after the screen was cleared); empty when none does.
+WebHost::Rect WebHost::ChangedRect(const uint32_t* pixels, Rows rows) {
   constexpr int kW = kScreenWidth, kH = kScreenHeight;
   if (shown_.size() != static_cast<size_t>(kW) * kH) {
     shown_.assign(static_cast<size_t>(kW) * kH, 0);
@@ -220,10 +234,11 @@ WebHost::Rect WebHost::ChangedRect(const uint32_t* pixels) {
   auto sameRow = [&](int y) {
     return std::memcmp(pixels + y * kW, shown_.data() + y * kW, kW * sizeof(uint32_t)) == 0;
   };
-  int top = 0;
-  while (top < kH && sameRow(top)) ++top;
-  if (top == kH) return Rect{};
-  int bottom = kH - 1;
+  int top = rows.first;
+  const int end = rows.first + rows.count;
+  while (top < end && sameRow(top)) ++top;
+  if (top == end) return Rect{};
+  int bottom = end - 1;
   while (sameRow(bottom)) --bottom;
   int left = kW, right = -1;
   for (int y = top; y <= bottom; ++y) {

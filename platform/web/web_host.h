@@ -39,6 +39,7 @@ class WebHost final : public Host {
   bool OpenScreen() override;
   void CloseScreen() override;
   void Present(const uint32_t* pixels) override;
+  void ShowRows(int first, int count, const RowPainter& paint) override;
   void WriteText(std::string_view utf8) override;
   bool HasPointingDevice() override { return true; }
   void PlayPcm(const uint8_t* samples, size_t count, int rate) override;
@@ -67,11 +68,15 @@ class WebHost final : public Host {
   struct Rect {
     int x = 0, y = 0, w = 0, h = 0;
   };
-  Rect ChangedRect(const uint32_t* pixels);
+  struct Rows {
+    int first = 0, count = 0;
+  };
+  Rect ChangedRect(const uint32_t* pixels, Rows rows);
   void DrawLatest();
   void ShowRect(const uint32_t* pixels, const Rect& r);
 
-  std::vector<uint32_t> latest_;  // the frame handed over and not yet drawn; empty if none
+  std::vector<uint32_t> latest_;  // the frame as the program last handed it over
+  Rows due_;                      // its rows changed since the canvas was drawn
   std::vector<uint32_t> shown_;   // the frame as last drawn on the canvas
   std::vector<uint8_t> rgba_;    // the same as the canvas takes it
   double owed_ = 0;        // idle waiting not yet taken, in seconds
