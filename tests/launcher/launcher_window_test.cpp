@@ -320,28 +320,40 @@ class WindowManager {
   pid_t pid_ = -1;
 };
 
+// MORVANT in a copy of the game directory, without or with a window manager (the
+// parameter), taken past the title to the operating screen of a new game.
+class GameInWindow : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(x.connected());
+    if (GetParam()) {
+      manager.emplace();
+      if (!manager->running()) GTEST_SKIP() << "no openbox";
+    }
+    pid = game.Start("MORVANT");
+    ASSERT_GT(pid, 0);
+    const auto found = x.FindWindow("MORVANT", 5.0);
+    ASSERT_TRUE(found);
+    window.emplace(x, *found);
+    ASSERT_TRUE(window->WaitFor(kTitleX, kTitleY, kTitleBackground, 5.0)) << "no title";
+    window->Tap(XK_space);
+    ASSERT_TRUE(window->WaitFor(kListX, kListY, kSwitchListYellow, 5.0)) << "no operating screen";
+  }
+
+  XDriver x;
+  std::optional<WindowManager> manager;
+  GameDirectory game{kReadySettings};
+  pid_t pid = -1;
+  std::optional<ChainWindow> window;
+};
+
 // The whole chain in one window: title, game, the run options from the menu, the setup
 // dialogue (which changes the most cars to 1), the title again, and the game with one
 // car; the same window all the way, with and without a window manager.
-class OneWindow : public ::testing::TestWithParam<bool> {};
+class OneWindow : public GameInWindow {};
 
 TEST_P(OneWindow, FromTheTitleThroughTheSetupDialogueAndBackToTheGame) {
-  XDriver x;
-  ASSERT_TRUE(x.connected());
-  std::optional<WindowManager> manager;
-  if (GetParam()) {
-    manager.emplace();
-    if (!manager->running()) GTEST_SKIP() << "no openbox";
-  }
-  GameDirectory game(kReadySettings);
-  const pid_t pid = game.Start("MORVANT");
-  ASSERT_GT(pid, 0);
-  const auto found = x.FindWindow("MORVANT", 5.0);
-  ASSERT_TRUE(found);
-  ChainWindow w(x, *found);
-  ASSERT_TRUE(w.WaitFor(kTitleX, kTitleY, kTitleBackground, 5.0)) << "no title";
-  w.Tap(XK_space);
-  ASSERT_TRUE(w.WaitFor(kListX, kListY, kSwitchListYellow, 5.0)) << "no operating screen";
+  ChainWindow& w = *window;
 
   // The menu's run options: the game asks first; Enter lets the assignment end.
   w.Tap(XK_m);
@@ -414,25 +426,10 @@ bool MovedLeft(const std::vector<uint32_t>& before, const std::vector<uint32_t>&
 
 // A press and its release sent together (a quick tap on a touchpad) on a command button
 // and on a switch of the schematic: each acts exactly once, seen in what the window shows.
-class ZeroHoldClick : public ::testing::TestWithParam<bool> {};
+class ZeroHoldClick : public GameInWindow {};
 
 TEST_P(ZeroHoldClick, OnAButtonAndOnASwitchActsOnce) {
-  XDriver x;
-  ASSERT_TRUE(x.connected());
-  std::optional<WindowManager> manager;
-  if (GetParam()) {
-    manager.emplace();
-    if (!manager->running()) GTEST_SKIP() << "no openbox";
-  }
-  GameDirectory game(kReadySettings);
-  const pid_t pid = game.Start("MORVANT");
-  ASSERT_GT(pid, 0);
-  const auto found = x.FindWindow("MORVANT", 5.0);
-  ASSERT_TRUE(found);
-  ChainWindow w(x, *found);
-  ASSERT_TRUE(w.WaitFor(kTitleX, kTitleY, kTitleBackground, 5.0)) << "no title";
-  w.Tap(XK_space);
-  ASSERT_TRUE(w.WaitFor(kListX, kListY, kSwitchListYellow, 5.0)) << "no operating screen";
+  ChainWindow& w = *window;
 
   // The third button steps the view two columns (16 pixels) right; a new game shows
   // the line's left end, so there is room for it.
