@@ -99,28 +99,26 @@ void Platform::ThrowIfQuit() const {
 }
 
 // A program that keeps reading and finds nothing is waiting for the player. Where the
-// host's wait ends at the first input, a run of such reads waits longer than
-// kIdleWaitSeconds, never past a clock tick: up to a frame while the program does
-// anything between its reads (looks at the time, pauses, draws), and up to
-// kQuietWaitSeconds once it only reads and its screen is shown. The same answer to a key
-// with a fraction of the wake-ups. The test backend keeps its steps, which are its
-// script's.
+// host's wait ends at the first input, such reads wait longer than kIdleWaitSeconds,
+// never past a clock tick. A program that only reads between them has its screen shown
+// at once and waits up to kQuietWaitSeconds (a frame when the screen had changed: what it
+// draws next is shown in time). One that does more between its reads (looks at the time,
+// pauses, sets a mode) may be timing something of its own: after eight reads in a row it
+// waits up to a frame. The same answer to a key with a fraction of the wake-ups. The
+// test backend keeps its steps, which are its script's.
 void Platform::IdleRead(double asked) {
   constexpr int kReadsBeforeLongerWaits = 8;
   const bool onlyReads = !std::exchange(didMoreThanRead_, false);
-  if (!host_.IdleEndsAtInput() || asked > kIdleWaitSeconds ||
-      ++emptyReads_ < kReadsBeforeLongerWaits) {
+  double wait = asked;
+  if (!host_.IdleEndsAtInput() || asked > kIdleWaitSeconds) {
     PresentIfDue();
-    host_.Idle(asked);
-    return;
-  }
-  double wait = kFrameSeconds;
-  if (!onlyReads) {
+  } else if (onlyReads) {
+    wait = Present() ? kFrameSeconds : kQuietWaitSeconds;
+  } else {
     PresentIfDue();
-  } else if (!Present()) {
-    wait = kQuietWaitSeconds;
+    if (++emptyReads_ >= kReadsBeforeLongerWaits) wait = kFrameSeconds;
   }
-  if (clockEvent.state() == ClockEvent::State::Enabled) {
+  if (wait > asked && clockEvent.state() == ClockEvent::State::Enabled) {
     wait = std::min(wait, std::max(clockEvent.nextDue() - host_.Now(), 1e-6));
   }
   host_.Idle(wait);

@@ -223,10 +223,11 @@ TEST_F(PlatformTest, EveryPressIsReadAsDownOnce) {
   EXPECT_EQ(read(), 0);
 }
 
-// Where the host's waits end at the first input, a run of empty reads waits longer
-// (never past a clock tick): a frame at a time while the program does more than read, up
-// to kQuietWaitSeconds while it only reads, its screen shown. A pause the player may cut
-// short ends at a key. Elsewhere (the test backend) both keep their steps and length.
+// Where the host's waits end at the first input, empty reads wait longer (never past a
+// clock tick): up to kQuietWaitSeconds while the program only reads, its screen shown;
+// while it does more, as briefly as elsewhere after input and then a frame at a time. A
+// pause the player may cut short ends at a key. Elsewhere (the test backend) both keep
+// their steps and length.
 TEST_F(PlatformTest, WaitsGrowLongOnlyWhereTheHostEndsThemAtInput) {
   auto timeOfReads = [&](int reads, bool lookAtTheTime) {
     const double start = host.now;
@@ -240,8 +241,8 @@ TEST_F(PlatformTest, WaitsGrowLongOnlyWhereTheHostEndsThemAtInput) {
   host.endsAtInput = true;
   host.Key(KeyStroke{'k', 0});  // input starts a new run
   EXPECT_EQ(p.Inkey(), "k");
-  EXPECT_NEAR(timeOfReads(40, false), 7 * kIdleWaitSeconds + 33 * kQuietWaitSeconds, 1e-9);
-  EXPECT_NEAR(timeOfReads(10, true), 10 * kFrameSeconds, 1e-9);
+  EXPECT_NEAR(timeOfReads(10, true), 7 * kIdleWaitSeconds + 3 * kFrameSeconds, 1e-9);
+  EXPECT_NEAR(timeOfReads(5, false), 5 * kQuietWaitSeconds, 1e-9);
   const int presents = host.presents;
   p.video.SetPixel(1, 1, 3);  // shown by the next read, which waits a frame after it
   EXPECT_NEAR(timeOfReads(2, false), kFrameSeconds + kQuietWaitSeconds, 1e-9);
