@@ -15,15 +15,24 @@ trap 'rm -rf "$scratch"' EXIT
 rm -rf "$build/package-out"
 (cd "$build" && cpack -G DEB > "$scratch/cpack.log" 2>&1) || { cat "$scratch/cpack.log"; fail cpack; }
 deb=$(ls "$build"/package-out/morvant_*.deb)
-depends=$(dpkg-deb -f "$deb" Depends)
-for library in libsdl2-2.0-0 libstdc++6 libc6; do
-  [[ $depends == *"$library "* ]] || fail "Depends lacks $library: $depends"
-done
 lintian "$deb" 2>&1 | { grep -v "running with root privileges" || true; } | tee "$scratch/lintian.log"
 ! grep -q '^E:' "$scratch/lintian.log" || fail "lintian found errors"
 
 root=$scratch/root
 dpkg -x "$deb" "$root"
+
+# Every shared library a packaged program loads must come from a package it depends on.
+depends=$(dpkg-deb -f "$deb" Depends)
+needed=$(find "$root" -type f -exec sh -c 'file -b "$1" | grep -q "^ELF"' _ {} \; \
+           -exec objdump -p {} \; | awk '$1 == "NEEDED" { print $2 }' | sort -u)
+[[ $needed == *libSDL2* ]] || fail "no packaged program loads SDL2: $needed"
+for soname in $needed; do
+  path=$(ldconfig -p | awk -v so="$soname" '$1 == so { print $NF; exit }')
+  [[ -n $path ]] || fail "$soname is not on this system"
+  owner=$(dpkg -S "$(realpath "$path")" 2>/dev/null || dpkg -S "$path") || fail "no package holds $path"
+  owner=${owner%%:*}
+  [[ ", $depends," =~ ", $owner"[\ ,] ]] || fail "Depends lacks $owner (for $soname): $depends"
+done
 desktop-file-validate "$root"/usr/share/applications/*.desktop || fail "desktop entry"
 appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml > "$scratch/as.log" ||
   { cat "$scratch/as.log"; fail "catalogue entry"; }
