@@ -277,6 +277,7 @@ bool SdlHost::OpenScreen() {
   ShowRows(0, kScreenHeight, [](uint32_t* rows, int pitch, int, int count) {
     for (int y = 0; y < count; ++y) std::fill_n(rows + y * pitch, kScreenWidth, 0xFF000000u);
   });
+  pictureLost_ = true;  // black is not yet what the platform has shown
   events_.ForgetPointer();
   return true;
 }

@@ -162,7 +162,9 @@ TEST_F(DesktopTest, PresentedFrameIsShownAtTwiceWithoutSmoothing) {
   }
   frame[1] = 0xFFFFFFFFu;                // (1, 0)
   frame[479 * 640 + 639] = 0xFF123456u;  // the last pixel
+  EXPECT_TRUE(host.NeedsWholeFrame()) << "a new window shows nothing of the platform's";
   host.Present(frame.data());
+  EXPECT_FALSE(host.NeedsWholeFrame());
 
   EXPECT_EQ(x.PixelAt(window, 0, 0), 0xFF0000u);
   EXPECT_EQ(x.PixelAt(window, 2, 0), 0xFFFFFFu);
@@ -174,12 +176,12 @@ TEST_F(DesktopTest, PresentedFrameIsShownAtTwiceWithoutSmoothing) {
   EXPECT_EQ(x.PixelAt(window, 1278, 958), 0x123456u);
   EXPECT_EQ(x.PixelAt(window, 1279, 959), 0x123456u);
 
-  // A frame that differs in a few rows only (drawn again alone): those rows change,
+  // A few rows shown alone, painted straight into the texture: those rows change,
   // exactly in place, and the rest stays.
-  for (int y = 300; y < 303; ++y) {
-    for (int x = 0; x < 640; ++x) frame[y * 640 + x] = 0xFF808080u;
-  }
-  host.Present(frame.data());
+  host.ShowRows(300, 3, [](uint32_t* rows, int pitch, int first, int count) {
+    ASSERT_EQ(first, 300);
+    for (int y = 0; y < count; ++y) std::fill_n(rows + y * pitch, 640, 0xFF808080u);
+  });
   EXPECT_EQ(x.PixelAt(window, 10, 599), 0xFFFF00u);
   EXPECT_EQ(x.PixelAt(window, 10, 600), 0x808080u);
   EXPECT_EQ(x.PixelAt(window, 1270, 605), 0x808080u);
