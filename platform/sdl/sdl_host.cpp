@@ -178,15 +178,14 @@ void SdlHost::TakeIn(const SDL_Event& e) {
       events_.Buttons(events_.buttons() & ~ButtonBit(e.button.button));
       break;
     case SDL_WINDOWEVENT:
-      // Whatever the window went through, its next frame is drawn whole.
-      pictureCurrent_ = false;
-      OnWindowEvent(e.window);
+      TakeInWindowEvents(e.window);
       break;
     case SDL_RENDER_DEVICE_RESET:
       // The textures went with the device; the platform is asked for the picture again.
       if (texture_) SDL_DestroyTexture(texture_);
       intermediate_ = nullptr;
       intermediateMultiple_ = 0;
+      ReleaseFitted();
       if (CreateTexture()) Redraw();
       break;
     case SDL_RENDER_TARGETS_RESET:
@@ -221,20 +220,33 @@ void SdlHost::OnText(const SDL_TextInputEvent& e) {
   }
 }
 
-void SdlHost::OnWindowEvent(const SDL_WindowEvent& e) {
+// A resize comes as several window events at once (resized, size changed, exposed): the
+// ones already waiting are taken together and answered by one redraw.
+void SdlHost::TakeInWindowEvents(const SDL_WindowEvent& first) {
+  bool redraw = OnWindowEvent(first);
+  SDL_Event more;
+  while (SDL_PeepEvents(&more, 1, SDL_GETEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT) == 1) {
+    redraw = OnWindowEvent(more.window) || redraw;
+  }
+  // Whatever the window went through, its next frame is drawn whole.
+  pictureCurrent_ = false;
+  if (redraw) Redraw();
+}
+
+// Whether the window must be drawn again.
+bool SdlHost::OnWindowEvent(const SDL_WindowEvent& e) {
   switch (e.event) {
     // The core shows a frame only when the picture changes, so whatever uncovers or
     // resizes the window is answered from the texture we already have.
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-      Redraw();
-      break;
+      return true;
     // A button released outside the window is never reported; it must not stay held.
     case SDL_WINDOWEVENT_FOCUS_LOST:
       events_.Buttons(0);
-      break;
+      return false;
     default:
-      break;
+      return false;
   }
 }
 
@@ -292,6 +304,7 @@ void SdlHost::CloseScreen() {
 
 void SdlHost::DestroyWindow() {
   wait_.Detach();
+  ReleaseFitted();
   if (intermediate_) SDL_DestroyTexture(intermediate_);
   intermediate_ = nullptr;
   intermediateMultiple_ = 0;
@@ -332,6 +345,28 @@ bool SdlHost::PrepareIntermediate(int multiple) {
   return true;
 }
 
+// The window-sized texture sharp scaling goes into, in the window's own pixel format
+// where that is one of ours, so that showing it is a plain copy.
+bool SdlHost::PrepareFitted() {
+  const PictureRect& d = fit_.dest;
+  if (fitted_ && sharp_.PreparedFor(fit_.intermediate, d.w, d.h)) return true;
+  ReleaseFitted();
+  Uint32 format = SDL_GetWindowPixelFormat(window_);
+  if (format != SDL_PIXELFORMAT_RGB888) format = SDL_PIXELFORMAT_ARGB8888;
+  fitted_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, d.w, d.h);
+  if (!fitted_) return false;
+  SDL_SetTextureBlendMode(fitted_, SDL_BLENDMODE_NONE);
+  sharp_.Prepare(kScreenWidth, kScreenHeight, fit_.intermediate, d.w, d.h);
+  return true;
+}
+
+void SdlHost::ReleaseFitted() {
+  if (fitted_) SDL_DestroyTexture(fitted_);
+  fitted_ = nullptr;
+  sharp_ = {};
+  fittedCurrent_ = false;
+}
+
 // Fits the picture to the window as it is now, so that a resize or a full-screen switch
 // is answered by the very next frame, never by the old picture stretched.
 void SdlHost::Refit() {
@@ -341,7 +376,16 @@ void SdlHost::Refit() {
   pointerScaleX_ = winW > 0 ? static_cast<double>(outW) / winW : 1;
   pointerScaleY_ = winH > 0 ? static_cast<double>(outH) / winH : 1;
   fit_ = FitPicture(outW, outH, scaling_);
-  // Without a render target the picture is smoothed straight from its own size.
+  // The software renderer's texture hands back its own pixels when locked, which the
+  // one-pass scaling reads; elsewhere a render target does it (or, without one, the
+  // picture is smoothed straight from its own size).
+  if (fit_.intermediate && keepsPicture_ && PrepareFitted()) {
+    if (intermediate_) SDL_DestroyTexture(intermediate_);
+    intermediate_ = nullptr;
+    intermediateMultiple_ = 0;
+    return;
+  }
+  ReleaseFitted();
   if (fit_.intermediate && !PrepareIntermediate(fit_.intermediate)) fit_.intermediate = 0;
 }
 
@@ -370,27 +414,58 @@ void SdlHost::ShowRows(int first, int count, const RowPainter& paint) {
 // going down): only those are scaled and drawn again where that gives the same picture,
 // which is what keeps a held key cheap.
 void SdlHost::Show(int first, int rows) {
-  if (keepsPicture_ && pictureCurrent_ && !fit_.smooth && fit_.intermediate == 0) {
-    DrawRows(first, rows);
+  const bool drawnBefore = keepsPicture_ && pictureCurrent_;
+  if (fitted_ && fittedCurrent_) {
+    int top = 0, bottom = 0;
+    if (!ScaleRows(first, rows, top, bottom)) fittedCurrent_ = false;
+    if (drawnBefore && fittedCurrent_) {
+      DrawBand(fitted_, {0, top, fit_.dest.w, bottom - top},
+               {fit_.dest.x, fit_.dest.y + top, fit_.dest.w, bottom - top});
+      return;
+    }
+  } else if (drawnBefore && !fit_.smooth && fit_.intermediate == 0) {
+    const int top = first * fit_.dest.h / kScreenHeight;
+    const int bottom = (first + rows) * fit_.dest.h / kScreenHeight;
+    DrawBand(texture_, {0, first, kScreenWidth, rows},
+             {fit_.dest.x, fit_.dest.y + top, fit_.dest.w, bottom - top});
     return;
   }
   intermediateCurrent_ = false;
   Redraw();
 }
 
-// Straight scaling with the software renderer only: the rows' place in the window is
-// exact, and the rest of the window keeps what the last frame put there. That renderer
-// draws into the window's own surface, so only the rows drawn need go to the display,
-// not the whole window (SDL_RenderPresent would send all of it, and wait for it).
-void SdlHost::DrawRows(int first, int rows) {
-  const SDL_Rect src{0, first, kScreenWidth, rows};
-  const int top = fit_.dest.y + first * fit_.dest.h / kScreenHeight;
-  const int bottom = fit_.dest.y + (first + rows) * fit_.dest.h / kScreenHeight;
-  const SDL_Rect dest{fit_.dest.x, top, fit_.dest.w, bottom - top};
-  SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
-  SDL_RenderCopy(renderer_, texture_, &src, &dest);
+// Picture rows [first, first + rows) scaled into the fitted texture; [top, bottom) are
+// the rows of it they reach.
+bool SdlHost::ScaleRows(int first, int rows, int& top, int& bottom) {
+  sharp_.RowsReached(first, rows, top, bottom);
+  if (bottom <= top) return true;
+  void* picture = nullptr;
+  void* out = nullptr;
+  int pitch = 0, outPitch = 0;
+  if (SDL_LockTexture(texture_, nullptr, &picture, &pitch) != 0) return false;
+  const SDL_Rect band{0, top, fit_.dest.w, bottom - top};
+  const bool locked = SDL_LockTexture(fitted_, &band, &out, &outPitch) == 0;
+  if (locked) {
+    constexpr int kWord = static_cast<int>(sizeof(uint32_t));
+    sharp_.Scale(static_cast<const uint32_t*>(picture), pitch / kWord, top, bottom,
+                 static_cast<uint32_t*>(out), outPitch / kWord);
+    SDL_UnlockTexture(fitted_);
+  }
+  SDL_UnlockTexture(texture_);
+  return locked;
+}
+
+// Only with the software renderer: the band's place in the window is exact, and the
+// rest of the window keeps what the last frame put there. That renderer draws into the
+// window's own surface, so only the band need go to the display, not the whole window
+// (SDL_RenderPresent would send all of it, and wait for it).
+void SdlHost::DrawBand(SDL_Texture* texture, const PictureRect& src, const PictureRect& dest) {
+  const SDL_Rect from{src.x, src.y, src.w, src.h};
+  const SDL_Rect to{dest.x, dest.y, dest.w, dest.h};
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+  SDL_RenderCopy(renderer_, texture, &from, &to);
   SDL_RenderFlush(renderer_);
-  if (SDL_UpdateWindowSurfaceRects(window_, &dest, 1) != 0) SDL_RenderPresent(renderer_);
+  if (SDL_UpdateWindowSurfaceRects(window_, &to, 1) != 0) SDL_RenderPresent(renderer_);
   wait_.MarkStale();
 }
 
@@ -398,7 +473,11 @@ void SdlHost::Redraw() {
   if (!renderer_ || !texture_) return;
   Refit();
   SDL_Texture* shown = texture_;
-  if (fit_.intermediate) {
+  if (fitted_) {
+    int top = 0, bottom = 0;
+    if (!fittedCurrent_) fittedCurrent_ = ScaleRows(0, kScreenHeight, top, bottom);
+    shown = fitted_;
+  } else if (fit_.intermediate) {
     if (!intermediateCurrent_) {
       SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
       SDL_SetRenderTarget(renderer_, intermediate_);

@@ -12,6 +12,7 @@
 #include "platform/sdl/display_wait.h"
 #include "platform/sdl/picture_fit.h"
 #include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sharp_scale.h"
 
 // SDL's own types stay out of this header, so that a program's main and the tests can
 // hold a host without SDL's headers.
@@ -66,15 +67,19 @@ class SdlHost final : public Host {
   void TakeIn(const SDL_Event& e);
   void OnKeyDown(const SDL_KeyboardEvent& e);
   void OnText(const SDL_TextInputEvent& e);
-  void OnWindowEvent(const SDL_WindowEvent& e);
+  void TakeInWindowEvents(const SDL_WindowEvent& first);
+  bool OnWindowEvent(const SDL_WindowEvent& e);
   void MovePointer(int x, int y);
 
   bool CreateTexture();
   bool PrepareIntermediate(int multiple);
+  bool PrepareFitted();
+  void ReleaseFitted();
   void Refit();
   void Redraw();
   void Show(int first, int rows);
-  void DrawRows(int first, int rows);
+  bool ScaleRows(int first, int rows, int& top, int& bottom);
+  void DrawBand(SDL_Texture* texture, const PictureRect& src, const PictureRect& dest);
   void ToggleFullScreen();
   void FillScreenOurselves();
   void LeaveOwnFullScreen();
@@ -92,6 +97,11 @@ class SdlHost final : public Host {
   SDL_Texture* intermediate_ = nullptr;
   int intermediateMultiple_ = 0;
   bool intermediateCurrent_ = false;  // holds the last frame
+  // With the software renderer the sharp picture is made by us in one pass, at the size
+  // it is shown (a render target would cost two scalings of the whole picture a frame).
+  SDL_Texture* fitted_ = nullptr;
+  SharpScale sharp_;
+  bool fittedCurrent_ = false;  // holds the last frame, scaled
   Scaling scaling_;
   PictureFit fit_;
   double pointerScaleX_ = 1, pointerScaleY_ = 1;  // window points to output pixels

@@ -1,0 +1,47 @@
+// Sharp scaling in one pass: the picture as if each pixel were repeated to a whole
+// multiple and that smoothed linearly down to the window, without the repeated picture
+// ever being made. Which picture pixels and weights each window column and row takes is
+// worked out once per size; a frame then costs one blend of at most four pixels per
+// window pixel, and only for the window rows that the changed picture rows reach.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace platform::sdl {
+
+class SharpScale {
+ public:
+  // The picture (width x height) repeated `multiple` times, smoothed to outWidth x
+  // outHeight.
+  void Prepare(int width, int height, int multiple, int outWidth, int outHeight);
+  bool PreparedFor(int multiple, int outWidth, int outHeight) const {
+    return multiple == multiple_ && outWidth == outWidth_ && outHeight == outHeight_;
+  }
+
+  // The output rows [first, end) that use picture rows [pictureFirst, pictureFirst + count).
+  void RowsReached(int pictureFirst, int count, int& first, int& end) const;
+
+  // Output rows [first, end) into `out` (its first row is output row `first`) from the
+  // picture (`pitch` pixels from row to row).
+  void Scale(const uint32_t* picture, int pitch, int first, int end, uint32_t* out,
+             int outPitch);
+
+ private:
+  // One output column or row: the two picture pixels it lies between and the weight of
+  // the second, out of kOne.
+  struct Tap {
+    int a = 0, b = 0;
+    uint32_t weight = 0;
+  };
+  static std::vector<Tap> Taps(int size, int multiple, int outSize);
+  const uint32_t* ScaledRow(const uint32_t* picture, int pitch, int row, int slot);
+
+  int multiple_ = 0, outWidth_ = 0, outHeight_ = 0;
+  std::vector<Tap> columns_, rows_;
+  // The last two picture rows scaled across, reused by the output rows between them.
+  std::vector<uint32_t> across_[2];
+  int acrossRow_[2] = {-1, -1};
+};
+
+}  // namespace platform::sdl
