@@ -56,6 +56,15 @@ void DisplayWait::Wait(int ms) {
   if (WaitOnConnection(ms)) Pump();
 }
 
+bool DisplayWait::NewsWaiting() const {
+  if (fd_ < 0) return false;
+#if defined(SDL_VIDEO_DRIVER_X11)
+  if (QLength(static_cast<Display*>(xDisplay_)) > 0) return true;
+#endif
+  pollfd p{fd_, POLLIN, 0};
+  return poll(&p, 1, 0) > 0;
+}
+
 // True when the connection has something to read (or the wait was interrupted, perhaps
 // by the signal that asks us to quit): then it is worth a pump.
 bool DisplayWait::WaitOnConnection(int ms) {

@@ -20,6 +20,9 @@ class DisplayWait {
   // Waits up to `ms` milliseconds for an event; afterwards SDL's queue holds whatever
   // the display system had, so it can be read without another pump.
   void Wait(int ms);
+  // Whether the display connection holds news SDL has not taken in yet, without waiting
+  // and without a round trip to the server (false where we cannot tell).
+  bool NewsWaiting() const;
 
  private:
   bool SdlHasEvents() const;

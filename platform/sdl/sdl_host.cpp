@@ -222,7 +222,7 @@ void SdlHost::OnText(const SDL_TextInputEvent& e) {
 
 // A resize comes as several window events at once (resized, size changed, exposed): the
 // ones already waiting are taken together and answered by one redraw.
-void SdlHost::TakeInWindowEvents(const SDL_WindowEvent& first) {
+bool SdlHost::TakeInWindowEvents(const SDL_WindowEvent& first) {
   bool redraw = OnWindowEvent(first);
   SDL_Event more;
   while (SDL_PeepEvents(&more, 1, SDL_GETEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT) == 1) {
@@ -231,6 +231,23 @@ void SdlHost::TakeInWindowEvents(const SDL_WindowEvent& first) {
   // Whatever the window went through, its next frame is drawn whole.
   pictureCurrent_ = false;
   if (redraw) Redraw();
+  return redraw;
+}
+
+// A frame made for the window's old size would show cropped in a window the server has
+// just resized (nothing else answers a resize without a window manager): the size
+// change, when it has already come, is taken in first and the frame drawn for the new
+// size. A look at the connection, not a question to the server, so it costs little.
+bool SdlHost::CatchUpWithWindow() {
+  if (!wait_.NewsWaiting()) return false;
+  SDL_PumpEvents();
+  lastAsked_ = Now();
+  SDL_Event e;
+  bool redrawn = false;
+  while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT) == 1) {
+    redrawn = TakeInWindowEvents(e.window) || redrawn;
+  }
+  return redrawn;
 }
 
 // Whether the window must be drawn again.
@@ -414,23 +431,25 @@ void SdlHost::ShowRows(int first, int count, const RowPainter& paint) {
 // going down): only those are scaled and drawn again where that gives the same picture,
 // which is what keeps a held key cheap.
 void SdlHost::Show(int first, int rows) {
+  // The new rows go into whatever holds the scaled picture before any redraw uses it.
+  int top = 0, bottom = 0;
+  if (fitted_ && fittedCurrent_ && !ScaleRows(first, rows, top, bottom)) fittedCurrent_ = false;
+  intermediateCurrent_ = false;
+  if (CatchUpWithWindow()) return;
   const bool drawnBefore = keepsPicture_ && pictureCurrent_;
   if (fitted_ && fittedCurrent_) {
-    int top = 0, bottom = 0;
-    if (!ScaleRows(first, rows, top, bottom)) fittedCurrent_ = false;
-    if (drawnBefore && fittedCurrent_) {
+    if (drawnBefore) {
       DrawBand(fitted_, {0, top, fit_.dest.w, bottom - top},
                {fit_.dest.x, fit_.dest.y + top, fit_.dest.w, bottom - top});
       return;
     }
   } else if (drawnBefore && !fit_.smooth && fit_.intermediate == 0) {
-    const int top = first * fit_.dest.h / kScreenHeight;
-    const int bottom = (first + rows) * fit_.dest.h / kScreenHeight;
+    const int from = first * fit_.dest.h / kScreenHeight;
+    const int to = (first + rows) * fit_.dest.h / kScreenHeight;
     DrawBand(texture_, {0, first, kScreenWidth, rows},
-             {fit_.dest.x, fit_.dest.y + top, fit_.dest.w, bottom - top});
+             {fit_.dest.x, fit_.dest.y + from, fit_.dest.w, to - from});
     return;
   }
-  intermediateCurrent_ = false;
   Redraw();
 }
 

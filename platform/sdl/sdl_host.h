@@ -67,8 +67,9 @@ class SdlHost final : public Host {
   void TakeIn(const SDL_Event& e);
   void OnKeyDown(const SDL_KeyboardEvent& e);
   void OnText(const SDL_TextInputEvent& e);
-  void TakeInWindowEvents(const SDL_WindowEvent& first);
+  bool TakeInWindowEvents(const SDL_WindowEvent& first);
   bool OnWindowEvent(const SDL_WindowEvent& e);
+  bool CatchUpWithWindow();
   void MovePointer(int x, int y);
 
   bool CreateTexture();
