@@ -107,10 +107,9 @@ void Platform::ThrowIfQuit() const {
 // waits up to a frame. The same answer to a key with a fraction of the wake-ups. The
 // test backend keeps its steps, which are its script's.
 void Platform::IdleRead(double asked) {
-  constexpr int kReadsBeforeLongerWaits = 8;
   const bool onlyReads = !std::exchange(didMoreThanRead_, false);
   double wait = asked;
-  if (!host_.IdleEndsAtInput() || asked > kIdleWaitSeconds) {
+  if (!host_.IdleEndsAtInput() || asked > kIdleWaitSeconds || HeldTickMayRunSoon()) {
     PresentIfDue();
   } else if (onlyReads) {
     wait = Present() ? kFrameSeconds : kQuietWaitSeconds;
@@ -118,10 +117,24 @@ void Platform::IdleRead(double asked) {
     PresentIfDue();
     if (++emptyReads_ >= kReadsBeforeLongerWaits) wait = kFrameSeconds;
   }
-  if (wait > asked && clockEvent.state() == ClockEvent::State::Enabled) {
+  // A suspended event holds its tick for the moment it is enabled again: a wait past the
+  // next one would make two ticks one.
+  if (wait > asked && clockEvent.state() != ClockEvent::State::Off) {
     wait = std::min(wait, std::max(clockEvent.nextDue() - host_.Now(), 1e-6));
   }
   host_.Idle(wait);
+}
+
+// A tick fell due while the program reads with the event suspended, as it reads a
+// command: it will enable the event within a few reads, and the minute is shown late by
+// every long wait until then. A program that keeps reading (a message waiting for an
+// answer) lets its held ticks be one, as they always were, and waits long again.
+bool Platform::HeldTickMayRunSoon() {
+  if (!clockEvent.held()) {
+    heldTickReads_ = 0;
+    return false;
+  }
+  return ++heldTickReads_ <= kReadsBeforeLongerWaits;
 }
 
 std::string Platform::Inkey() {

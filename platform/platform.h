@@ -136,6 +136,8 @@ class Platform {
   bool Pump();  // host events into the key buffer and the mouse state
   void ThrowIfQuit() const;
   void IdleRead(double asked);  // a read that found nothing
+  bool HeldTickMayRunSoon();
+  static constexpr int kReadsBeforeLongerWaits = 8;
   void PresentIfDue();  // Present, at most once a frame
   double BeginWait(double seconds);
   void PointerTo(int x, int y);
@@ -153,6 +155,7 @@ class Platform {
   double lastPresent_ = -1;
   bool keyTaken_ = false;  // the last input read took a key
   int emptyReads_ = 0;     // idle reads in a row with no input between them
+  int heldTickReads_ = 0;  // idle reads since a tick was held for the event's enabling
   // Since the last idle read the program looked at the time, paused or set a mode:
   // it may be timing something of its own.
   bool didMoreThanRead_ = true;

@@ -342,6 +342,38 @@ TEST_F(PlatformTest, ReadsAndPausesAreCheckpoints) {
   EXPECT_EQ(ticks, 5);
 }
 
+// The operations pass reads its command with the clock event suspended, then enables it
+// and pauses. Where waits end at input, an idle player must still see every minute, on
+// time: each tick runs within a frame of falling due, and none is merged into the next.
+TEST_F(PlatformTest, AnIdlePassReadingWithTheClockSuspendedKeepsEveryTickOnTime) {
+  host.endsAtInput = true;
+  std::vector<double> ranAt;
+  p.RegisterClockEvent([&] { ranAt.push_back(host.now); });
+  p.EnableClockEvent();
+  const double start = host.now;
+  while (host.now < start + 10) {
+    p.SuspendClockEvent();
+    for (int read = 0; read < 3; ++read) EXPECT_EQ(p.Inkey(), "");
+    p.EnableClockEvent();
+    p.PauseUnlessInput(0.1);
+  }
+  ASSERT_GE(ranAt.size(), 9u);
+  for (size_t i = 0; i < ranAt.size(); ++i) {
+    EXPECT_NEAR(ranAt[i], start + 1.0 + double(i), kFrameSeconds) << "tick " << i;
+  }
+
+  // A message waiting for its answer keeps the event suspended: its ticks are one, as
+  // ever, and its reads still wait long, a few short ones after each tick aside.
+  ranAt.clear();
+  const int idles = host.idles;
+  p.SuspendClockEvent();
+  const double waitFrom = host.now;
+  while (host.now < waitFrom + 5) EXPECT_EQ(p.Inkey(), "");
+  EXPECT_LE(host.idles - idles, 5 * 12);
+  p.EnableClockEvent();
+  EXPECT_EQ(ranAt.size(), 1u);
+}
+
 TEST_F(PlatformTest, TimeOfDayAndDateFollowTheHost) {
   host.startTimeOfDay = 86400 - 10;
   host.now = 4;
