@@ -367,20 +367,27 @@ bool SdlHost::PrepareIntermediate(int multiple) {
 bool SdlHost::PrepareFitted() {
   const PictureRect& d = fit_.dest;
   if (fitted_ && sharp_.PreparedFor(fit_.intermediate, d.w, d.h)) return true;
-  ReleaseFitted();
-  Uint32 format = SDL_GetWindowPixelFormat(window_);
-  if (format != SDL_PIXELFORMAT_RGB888) format = SDL_PIXELFORMAT_ARGB8888;
-  fitted_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, d.w, d.h);
-  if (!fitted_) return false;
-  SDL_SetTextureBlendMode(fitted_, SDL_BLENDMODE_NONE);
+  if (!fitted_ || fittedWidth_ < d.w || fittedHeight_ < d.h) {
+    ReleaseFitted();
+    Uint32 format = SDL_GetWindowPixelFormat(window_);
+    if (format != SDL_PIXELFORMAT_RGB888) format = SDL_PIXELFORMAT_ARGB8888;
+    fitted_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, d.w, d.h);
+    if (!fitted_) return false;
+    SDL_SetTextureBlendMode(fitted_, SDL_BLENDMODE_NONE);
+    fittedWidth_ = d.w;
+    fittedHeight_ = d.h;
+  }
   sharp_.Prepare(kScreenWidth, kScreenHeight, fit_.intermediate, d.w, d.h);
+  fittedCurrent_ = false;
   return true;
 }
 
 void SdlHost::ReleaseFitted() {
   if (fitted_) SDL_DestroyTexture(fitted_);
   fitted_ = nullptr;
+  fittedWidth_ = fittedHeight_ = 0;
   sharp_ = {};
+  onePass_ = false;
   fittedCurrent_ = false;
 }
 
@@ -396,13 +403,14 @@ void SdlHost::Refit() {
   // The software renderer's texture hands back its own pixels when locked, which the
   // one-pass scaling reads; elsewhere a render target does it (or, without one, the
   // picture is smoothed straight from its own size).
-  if (fit_.intermediate && keepsPicture_ && PrepareFitted()) {
+  onePass_ = fit_.intermediate && keepsPicture_ && PrepareFitted();
+  if (onePass_) {
     if (intermediate_) SDL_DestroyTexture(intermediate_);
     intermediate_ = nullptr;
     intermediateMultiple_ = 0;
     return;
   }
-  ReleaseFitted();
+  fittedCurrent_ = false;
   if (fit_.intermediate && !PrepareIntermediate(fit_.intermediate)) fit_.intermediate = 0;
 }
 
@@ -433,11 +441,11 @@ void SdlHost::ShowRows(int first, int count, const RowPainter& paint) {
 void SdlHost::Show(int first, int rows) {
   // The new rows go into whatever holds the scaled picture before any redraw uses it.
   int top = 0, bottom = 0;
-  if (fitted_ && fittedCurrent_ && !ScaleRows(first, rows, top, bottom)) fittedCurrent_ = false;
+  if (onePass_ && fittedCurrent_ && !ScaleRows(first, rows, top, bottom)) fittedCurrent_ = false;
   intermediateCurrent_ = false;
   if (CatchUpWithWindow()) return;
   const bool drawnBefore = keepsPicture_ && pictureCurrent_;
-  if (fitted_ && fittedCurrent_) {
+  if (onePass_ && fittedCurrent_) {
     if (drawnBefore) {
       DrawBand(fitted_, {0, top, fit_.dest.w, bottom - top},
                {fit_.dest.x, fit_.dest.y + top, fit_.dest.w, bottom - top});
@@ -492,10 +500,14 @@ void SdlHost::Redraw() {
   if (!renderer_ || !texture_) return;
   Refit();
   SDL_Texture* shown = texture_;
-  if (fitted_) {
+  const SDL_Rect dest{fit_.dest.x, fit_.dest.y, fit_.dest.w, fit_.dest.h};
+  const SDL_Rect fitted{0, 0, dest.w, dest.h};
+  const SDL_Rect* part = nullptr;
+  if (onePass_) {
     int top = 0, bottom = 0;
     if (!fittedCurrent_) fittedCurrent_ = ScaleRows(0, kScreenHeight, top, bottom);
     shown = fitted_;
+    part = &fitted;
   } else if (fit_.intermediate) {
     if (!intermediateCurrent_) {
       SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
@@ -508,13 +520,31 @@ void SdlHost::Redraw() {
   } else {
     SDL_SetTextureScaleMode(texture_, fit_.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
   }
-  const SDL_Rect dest{fit_.dest.x, fit_.dest.y, fit_.dest.w, fit_.dest.h};
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, shown, nullptr, &dest);
+  ClearAroundPicture();
+  SDL_RenderCopy(renderer_, shown, part, &dest);
   SDL_RenderPresent(renderer_);
   pictureCurrent_ = true;
   wait_.MarkStale();
+}
+
+// The border black. The software renderer draws over what the picture covers anyway, so
+// only the border is filled: a whole window's worth of memory less to write.
+void SdlHost::ClearAroundPicture() {
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  if (!keepsPicture_) {
+    SDL_RenderClear(renderer_);
+    return;
+  }
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  const PictureRect& d = fit_.dest;
+  const SDL_Rect border[] = {{0, 0, w, d.y},
+                             {0, d.y + d.h, w, h - d.y - d.h},
+                             {0, d.y, d.x, d.h},
+                             {d.x + d.w, d.y, w - d.x - d.w, d.h}};
+  for (const SDL_Rect& r : border) {
+    if (r.w > 0 && r.h > 0) SDL_RenderFillRect(renderer_, &r);
+  }
 }
 
 void SdlHost::ToggleFullScreen() {

@@ -78,6 +78,7 @@ class SdlHost final : public Host {
   void ReleaseFitted();
   void Refit();
   void Redraw();
+  void ClearAroundPicture();
   void Show(int first, int rows);
   bool ScaleRows(int first, int rows, int& top, int& bottom);
   void DrawBand(SDL_Texture* texture, const PictureRect& src, const PictureRect& dest);
@@ -100,8 +101,12 @@ class SdlHost final : public Host {
   bool intermediateCurrent_ = false;  // holds the last frame
   // With the software renderer the sharp picture is made by us in one pass, at the size
   // it is shown (a render target would cost two scalings of the whole picture a frame).
+  // It is kept while the picture fits in it: a window being resized would otherwise
+  // pay for fresh memory at every size.
   SDL_Texture* fitted_ = nullptr;
+  int fittedWidth_ = 0, fittedHeight_ = 0;
   SharpScale sharp_;
+  bool onePass_ = false;        // the picture is shown from `fitted_`
   bool fittedCurrent_ = false;  // holds the last frame, scaled
   Scaling scaling_;
   PictureFit fit_;
