@@ -4,7 +4,6 @@
 #include <cstring>
 
 namespace platform {
-namespace {
 
 RowBand Union(RowBand a, RowBand b) {
   if (a.Empty()) return b;
@@ -12,6 +11,8 @@ RowBand Union(RowBand a, RowBand b) {
   const int first = std::min(a.first, b.first);
   return {first, std::max(a.first + a.count, b.first + b.count) - first};
 }
+
+namespace {
 
 // The band from the first to the last of `rows` rows for which `differs` holds.
 template <typename Differs>

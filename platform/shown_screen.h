@@ -20,6 +20,8 @@ struct RowBand {
   bool operator==(const RowBand&) const = default;
 };
 constexpr RowBand kWholeScreen{0, kScreenHeight};
+// The smallest band holding both.
+RowBand Union(RowBand a, RowBand b);
 
 class ShownScreen {
  public:

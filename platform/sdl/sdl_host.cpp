@@ -183,8 +183,7 @@ void SdlHost::TakeIn(const SDL_Event& e) {
     case SDL_RENDER_DEVICE_RESET:
       // The textures went with the device; the platform is asked for the picture again.
       if (texture_) SDL_DestroyTexture(texture_);
-      intermediate_ = nullptr;
-      intermediateMultiple_ = 0;
+      ReleaseIntermediate();
       ReleaseFitted();
       if (CreateTexture()) Redraw();
       break;
@@ -322,9 +321,7 @@ void SdlHost::CloseScreen() {
 void SdlHost::DestroyWindow() {
   wait_.Detach();
   ReleaseFitted();
-  if (intermediate_) SDL_DestroyTexture(intermediate_);
-  intermediate_ = nullptr;
-  intermediateMultiple_ = 0;
+  ReleaseIntermediate();
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
@@ -360,6 +357,12 @@ bool SdlHost::PrepareIntermediate(int multiple) {
   SDL_SetTextureBlendMode(intermediate_, SDL_BLENDMODE_NONE);
   SDL_SetTextureScaleMode(intermediate_, SDL_ScaleModeLinear);
   return true;
+}
+
+void SdlHost::ReleaseIntermediate() {
+  if (intermediate_) SDL_DestroyTexture(intermediate_);
+  intermediate_ = nullptr;
+  intermediateMultiple_ = 0;
 }
 
 // The window-sized texture sharp scaling goes into, in the window's own pixel format
@@ -405,9 +408,7 @@ void SdlHost::Refit() {
   // picture is smoothed straight from its own size).
   onePass_ = fit_.intermediate && keepsPicture_ && PrepareFitted();
   if (onePass_) {
-    if (intermediate_) SDL_DestroyTexture(intermediate_);
-    intermediate_ = nullptr;
-    intermediateMultiple_ = 0;
+    ReleaseIntermediate();
     return;
   }
   fittedCurrent_ = false;

@@ -74,6 +74,7 @@ class SdlHost final : public Host {
 
   bool CreateTexture();
   bool PrepareIntermediate(int multiple);
+  void ReleaseIntermediate();
   bool PrepareFitted();
   void ReleaseFitted();
   void Refit();

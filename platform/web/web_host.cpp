@@ -170,7 +170,7 @@ bool WebHost::OpenScreen() {
 void WebHost::CloseScreen() {
   page_clear_screen();
   shown_.clear();
-  due_ = Rows{};
+  due_ = {};
 }
 
 // Each frame the browser shows costs the tab a few milliseconds of processor, whatever
@@ -182,10 +182,8 @@ void WebHost::ShowRows(int first, int count, const RowPainter& paint) {
   if (count <= 0) return;
   latest_.resize(static_cast<size_t>(kScreenWidth) * kScreenHeight);
   paint(latest_.data() + static_cast<size_t>(first) * kScreenWidth, kScreenWidth, first, count);
-  const bool requested = due_.count > 0;
-  const int end = requested ? std::max(due_.first + due_.count, first + count) : first + count;
-  due_.first = requested ? std::min(due_.first, first) : first;
-  due_.count = end - due_.first;
+  const bool requested = !due_.Empty();
+  due_ = Union(due_, {first, count});
   if (!requested) page_request_draw();
 }
 
@@ -201,9 +199,9 @@ void WebHost::Present(const uint32_t* pixels) {
 // Only the rectangle that changed goes to the canvas: the browser then redraws and
 // composites only that much.
 void WebHost::DrawLatest() {
-  if (due_.count <= 0) return;
+  if (due_.Empty()) return;
   const Rect r = ChangedRect(latest_.data(), due_);
-  due_ = Rows{};
+  due_ = {};
   if (r.w > 0) ShowRect(latest_.data(), r);
 }
 
@@ -225,7 +223,7 @@ void WebHost::ShowRect(const uint32_t* pixels, const Rect& r) {
 
 // The smallest rectangle holding every pixel of `rows` that differs from the frame on
 // the canvas (all of them after the screen was cleared); empty when none does.
-WebHost::Rect WebHost::ChangedRect(const uint32_t* pixels, Rows rows) {
+WebHost::Rect WebHost::ChangedRect(const uint32_t* pixels, RowBand rows) {
   constexpr int kW = kScreenWidth, kH = kScreenHeight;
   if (shown_.size() != static_cast<size_t>(kW) * kH) {
     shown_.assign(static_cast<size_t>(kW) * kH, 0);

@@ -8,6 +8,7 @@
 
 #include "platform/host.h"
 #include "platform/host_events.h"
+#include "platform/shown_screen.h"
 
 struct EmscriptenKeyboardEvent;
 struct EmscriptenFocusEvent;
@@ -68,15 +69,12 @@ class WebHost final : public Host {
   struct Rect {
     int x = 0, y = 0, w = 0, h = 0;
   };
-  struct Rows {
-    int first = 0, count = 0;
-  };
-  Rect ChangedRect(const uint32_t* pixels, Rows rows);
+  Rect ChangedRect(const uint32_t* pixels, RowBand rows);
   void DrawLatest();
   void ShowRect(const uint32_t* pixels, const Rect& r);
 
   std::vector<uint32_t> latest_;  // the frame as the program last handed it over
-  Rows due_;                      // its rows changed since the canvas was drawn
+  RowBand due_;                   // its rows changed since the canvas was drawn
   std::vector<uint32_t> shown_;   // the frame as last drawn on the canvas
   std::vector<uint8_t> rgba_;    // the same as the canvas takes it
   double owed_ = 0;        // idle waiting not yet taken, in seconds
