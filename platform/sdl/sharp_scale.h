@@ -5,6 +5,7 @@
 // window pixel, and only for the window rows that the changed picture rows reach.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -13,7 +14,8 @@ namespace platform::sdl {
 class SharpScale {
  public:
   // The picture (width x height) repeated `multiple` times, smoothed to outWidth x
-  // outHeight.
+  // outHeight. `kNearest` instead gives each output pixel its nearest picture pixel.
+  static constexpr int kNearest = 0;
   void Prepare(int width, int height, int multiple, int outWidth, int outHeight);
   bool PreparedFor(int multiple, int outWidth, int outHeight) const {
     return multiple == multiple_ && outWidth == outWidth_ && outHeight == outHeight_;
@@ -23,7 +25,8 @@ class SharpScale {
   void RowsReached(int pictureFirst, int count, int& first, int& end) const;
 
   // Output rows [first, end) into `out` (its first row is output row `first`) from the
-  // picture (`pitch` pixels from row to row).
+  // picture (`pitch` pixels from row to row). A large band (a whole frame after a resize)
+  // is shared out among a few threads, so that the window is answered within a frame.
   void Scale(const uint32_t* picture, int pitch, int first, int end, uint32_t* out,
              int outPitch);
 
@@ -35,13 +38,21 @@ class SharpScale {
     uint32_t weight = 0;
   };
   static std::vector<Tap> Taps(int size, int multiple, int outSize);
-  const uint32_t* ScaledRow(const uint32_t* picture, int pitch, int row, int slot);
+  // The last two picture rows scaled across, reused by the output rows between them;
+  // one for each thread at work.
+  struct Across {
+    std::vector<uint32_t> row[2];
+    int pictureRow[2] = {-1, -1};
+  };
+  const uint32_t* ScaledRow(Across& across, const uint32_t* picture, int pitch, int row,
+                            int keep) const;
+  void ScaleBand(Across& across, const uint32_t* picture, int pitch, int first, int end,
+                 uint32_t* out, int outPitch) const;
 
-  int multiple_ = 0, outWidth_ = 0, outHeight_ = 0;
+  static constexpr int kThreads = 4;
+  int multiple_ = -1, outWidth_ = 0, outHeight_ = 0;
   std::vector<Tap> columns_, rows_;
-  // The last two picture rows scaled across, reused by the output rows between them.
-  std::vector<uint32_t> across_[2];
-  int acrossRow_[2] = {-1, -1};
+  std::array<Across, kThreads> across_;
 };
 
 }  // namespace platform::sdl

@@ -112,4 +112,39 @@ TEST(SharpScale, TheRowsAChangedRowReachesAreAllThatChange) {
   }
 }
 
+// Nearest: every output pixel is the picture pixel under its centre, whatever the size.
+TEST(SharpScale, NearestTakesThePixelUnderEachCentre) {
+  const Size sizes[] = {{16, 12, 0, 25, 19}, {16, 12, 0, 32, 24}, {16, 12, 0, 10, 7}};
+  for (const Size& z : sizes) {
+    SCOPED_TRACE(std::to_string(z.outW) + "x" + std::to_string(z.outH));
+    const Picture p = Noise(z.width, z.height, 3);
+    SharpScale s;
+    s.Prepare(z.width, z.height, SharpScale::kNearest, z.outW, z.outH);
+    const Picture out = ScaleAll(s, p, z.width, z.outW, z.outH);
+    for (int y = 0; y < z.outH; ++y) {
+      for (int x = 0; x < z.outW; ++x) {
+        const int px = static_cast<int>((x + 0.5) * z.width / z.outW);
+        const int py = static_cast<int>((y + 0.5) * z.height / z.outH);
+        ASSERT_EQ(out[y * z.outW + x], p[py * z.width + px]) << x << "," << y;
+      }
+    }
+  }
+}
+
+// A whole frame at a large size is shared among threads; it must be the picture the
+// same rows give when scaled a few at a time.
+TEST(SharpScale, AWholeFrameSharedOutIsTheSameAsOneScaledBandByBand) {
+  const Size z{640, 480, 2, 1279, 959};
+  SharpScale s;
+  s.Prepare(z.width, z.height, z.multiple, z.outW, z.outH);
+  const Picture p = Noise(z.width, z.height, 11);
+  const Picture whole = ScaleAll(s, p, z.width, z.outW, z.outH);
+  Picture banded(whole.size());
+  for (int first = 0; first < z.outH; first += 7) {
+    const int end = std::min(first + 7, z.outH);
+    s.Scale(p.data(), z.width, first, end, banded.data() + first * z.outW, z.outW);
+  }
+  EXPECT_EQ(whole, banded);
+}
+
 }  // namespace
