@@ -22,6 +22,7 @@ void DisplayWait::Attach(SDL_Window* window) {
   SDL_VERSION(&info.version);
   if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
     xDisplay_ = info.info.x11.display;
+    xWindow_ = info.info.x11.window;
     fd_ = ConnectionNumber(info.info.x11.display);
   }
 #endif
@@ -29,6 +30,7 @@ void DisplayWait::Attach(SDL_Window* window) {
 
 void DisplayWait::Detach() {
   xDisplay_ = nullptr;
+  xWindow_ = 0;
   fd_ = -1;
   stale_ = true;
 }
@@ -38,6 +40,7 @@ bool DisplayWait::SdlHasEvents() const {
 }
 
 void DisplayWait::Pump() {
+  AnswerNewSize();
   SDL_PumpEvents();
   lastPumpMs_ = SDL_GetTicks();
   stale_ = false;
@@ -75,6 +78,41 @@ bool DisplayWait::WaitOnConnection(int ms) {
   pollfd p{fd_, POLLIN, 0};
   int ready = poll(&p, 1, ms);
   return ready != 0 && !(ready < 0 && errno != EINTR);
+}
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+namespace {
+
+struct LastSize {
+  Window window;
+  int width = 0, height = 0;
+};
+
+// Looks at every event in Xlib's queue and takes none out.
+Bool NoteSize(Display*, XEvent* e, XPointer arg) {
+  auto* last = reinterpret_cast<LastSize*>(arg);
+  if (e->type == ConfigureNotify && e->xconfigure.window == last->window) {
+    last->width = e->xconfigure.width;
+    last->height = e->xconfigure.height;
+  }
+  return False;
+}
+
+}  // namespace
+#endif
+
+void DisplayWait::AnswerNewSize() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  if (!onNewSize_ || !xDisplay_) return;
+  auto* display = static_cast<Display*>(xDisplay_);
+  if (XEventsQueued(display, QueuedAfterReading) == 0) return;
+  LastSize last{xWindow_};
+  XEvent unused;
+  XCheckIfEvent(display, &unused, NoteSize, reinterpret_cast<XPointer>(&last));
+  if (last.width <= 0 || last.height <= 0) return;
+  const auto answer = onNewSize_;  // the answer may give up answering
+  answer(last.width, last.height);
+#endif
 }
 
 }  // namespace platform::sdl

@@ -5,6 +5,8 @@
 // itself and pump only when it has news.
 #pragma once
 
+#include <functional>
+
 struct SDL_Window;
 
 namespace platform::sdl {
@@ -23,13 +25,22 @@ class DisplayWait {
   // Whether the display connection holds news SDL has not taken in yet, without waiting
   // and without a round trip to the server (false where we cannot tell).
   bool NewsWaiting() const;
+  // SDL takes in what the display system has.
+  void Pump();
+  // Called with the window's new size, when news of one is waiting, before SDL takes it
+  // in: SDL asks the server two questions for every such event, and a window manager
+  // sends several, so the frame for the new size can be on its way a few milliseconds
+  // sooner.
+  void OnNewSize(std::function<void(int, int)> answer) { onNewSize_ = std::move(answer); }
 
  private:
   bool SdlHasEvents() const;
   bool WaitOnConnection(int ms);
-  void Pump();
+  void AnswerNewSize();
 
+  std::function<void(int, int)> onNewSize_;
   void* xDisplay_ = nullptr;  // Xlib's Display, when the window lives on X11
+  unsigned long xWindow_ = 0;
   int fd_ = -1;
   bool stale_ = true;
   unsigned lastPumpMs_ = 0;

@@ -239,7 +239,7 @@ bool SdlHost::TakeInWindowEvents(const SDL_WindowEvent& first) {
 // size. A look at the connection, not a question to the server, so it costs little.
 bool SdlHost::CatchUpWithWindow() {
   if (!wait_.NewsWaiting()) return false;
-  SDL_PumpEvents();
+  wait_.Pump();
   lastAsked_ = Now();
   SDL_Event e;
   bool redrawn = false;
@@ -287,17 +287,18 @@ bool SdlHost::OpenScreen() {
   StartSize(width, height);
   window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                              SDL_WINDOW_RESIZABLE);
-  if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (!renderer_ || !CreateTexture()) {
+  if (window_ && !std::getenv("SDL_RENDER_DRIVER")) shared_ = SharedPicture::ForWindow(window_);
+  if (shared_) {
+    picture_.assign(static_cast<size_t>(kScreenWidth) * kScreenHeight, 0xFF000000u);
+    keepsPicture_ = true;  // the shared pixels stay as drawn
+  } else if (!window_ || !OpenRenderer()) {
     ReportNoWindow("Cannot open the game window");
     DestroyWindow();
     return false;
   }
   wait_.Attach(window_);
+  if (shared_) wait_.OnNewSize([this](int w, int h) { RedrawShared(w, h); });
   PaintBackgroundBlack(window_);
-  // SDL's software renderer draws straight into the window's picture, which stays as
-  // it is between frames; with the others each frame is drawn whole.
-  keepsPicture_ = RendererName() == "software";
   pictureCurrent_ = false;
   SDL_SetWindowMinimumSize(window_, kMinimumWidth, kMinimumHeight);
   SDL_ShowCursor(SDL_DISABLE);  // the programs draw their own pointer
@@ -307,6 +308,22 @@ bool SdlHost::OpenScreen() {
   });
   pictureLost_ = true;  // black is not yet what the platform has shown
   events_.ForgetPointer();
+  return true;
+}
+
+// SDL's renderer, and the texture that then holds the picture: where the pixels cannot
+// be shared, or could no longer be (then the picture moves into the texture).
+bool SdlHost::OpenRenderer() {
+  renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (!renderer_ || !CreateTexture()) return false;
+  if (!picture_.empty()) {
+    SDL_UpdateTexture(texture_, nullptr, picture_.data(), kPitch);
+    pictureLost_ = false;
+    picture_ = {};
+  }
+  // SDL's software renderer draws straight into the window's picture, which stays as
+  // it is between frames; with the others each frame is drawn whole.
+  keepsPicture_ = RendererName() == "software";
   return true;
 }
 
@@ -320,6 +337,9 @@ void SdlHost::CloseScreen() {
 
 void SdlHost::DestroyWindow() {
   wait_.Detach();
+  shared_.reset();
+  sharedWidth_ = sharedHeight_ = 0;
+  picture_ = {};
   ReleaseFitted();
   ReleaseIntermediate();
   if (texture_) SDL_DestroyTexture(texture_);
@@ -328,7 +348,7 @@ void SdlHost::DestroyWindow() {
   texture_ = nullptr;
   renderer_ = nullptr;
   window_ = nullptr;
-  ownFullScreen_ = false;
+  ownFullScreen_ = askedFullScreen_ = false;
   pictureCurrent_ = false;
   // Give the display connection up too: a child program opens its own window meanwhile.
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -417,8 +437,13 @@ void SdlHost::Refit() {
 
 void SdlHost::Present(const uint32_t* pixels) {
   if (!window_) return;
-  SDL_UpdateTexture(texture_, nullptr, pixels, kPitch);
   pictureLost_ = false;
+  if (shared_) {
+    std::copy_n(pixels, picture_.size(), picture_.begin());
+    ShowShared(0, kScreenHeight);
+    return;
+  }
+  SDL_UpdateTexture(texture_, nullptr, pixels, kPitch);
   Show(0, kScreenHeight);
 }
 
@@ -426,6 +451,12 @@ void SdlHost::Present(const uint32_t* pixels) {
 // next expose, resize or full-screen switch: no copy of the frame is kept besides.
 void SdlHost::ShowRows(int first, int count, const RowPainter& paint) {
   if (!window_ || count <= 0) return;
+  if (shared_) {
+    paint(picture_.data() + static_cast<size_t>(first) * kScreenWidth, kScreenWidth, first, count);
+    if (count == kScreenHeight) pictureLost_ = false;
+    ShowShared(first, count);
+    return;
+  }
   const SDL_Rect band{0, first, kScreenWidth, count};
   void* pixels = nullptr;
   int pitch = 0;
@@ -498,6 +529,12 @@ void SdlHost::DrawBand(SDL_Texture* texture, const PictureRect& src, const Pictu
 }
 
 void SdlHost::Redraw() {
+  if (shared_) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    RedrawShared(w, h);
+    return;
+  }
   if (!renderer_ || !texture_) return;
   Refit();
   SDL_Texture* shown = texture_;
@@ -548,44 +585,136 @@ void SdlHost::ClearAroundPicture() {
   }
 }
 
-void SdlHost::ToggleFullScreen() {
-  if (ownFullScreen_) {
-    LeaveOwnFullScreen();
-  } else if (FullScreen()) {
-    SDL_SetWindowFullscreen(window_, 0);
-  } else if (HasWindowManager(window_)) {
-    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
-  } else {
-    FillScreenOurselves();
+// The window shown whole at width x height. The shared pixels are drawn again only when
+// the size is new to them: the border black, the picture scaled into its place.
+void SdlHost::RedrawShared(int w, int h) {
+  if (w != sharedWidth_ || h != sharedHeight_) {
+    sharedWidth_ = sharedHeight_ = 0;
+    if (!shared_->Size(w, h)) {
+      // No memory to share at this size: SDL's renderer takes over for good.
+      shared_.reset();
+      wait_.OnNewSize(nullptr);
+      if (OpenRenderer()) Redraw();
+      return;
+    }
+    sharedWidth_ = w;
+    sharedHeight_ = h;
+    pointerScaleX_ = pointerScaleY_ = 1;
+    fit_ = FitPicture(w, h, scaling_);
+    const PictureRect& d = fit_.dest;
+    const int multiple = fit_.intermediate ? fit_.intermediate
+                         : fit_.smooth     ? 1
+                                           : SharpScale::kNearest;
+    if (!sharp_.PreparedFor(multiple, d.w, d.h)) {
+      sharp_.Prepare(kScreenWidth, kScreenHeight, multiple, d.w, d.h);
+    }
+    ClearAroundShared();
+    ScaleIntoShared(0, d.h);
   }
+  shared_->Send({0, 0, w, h});
+  pictureCurrent_ = true;
   wait_.MarkStale();
-  Redraw();
 }
 
-void SdlHost::FillScreenOurselves() {
+// Only the window rows the changed picture rows reach are scaled and sent. They go into
+// the shared pixels first, so that whatever redraw comes of the window's news shows them.
+void SdlHost::ShowShared(int first, int rows) {
+  int top = 0, bottom = 0;
+  const bool scaled = sharedWidth_ > 0;
+  if (scaled) {
+    sharp_.RowsReached(first, rows, top, bottom);
+    ScaleIntoShared(top, bottom);
+  }
+  if (CatchUpWithWindow()) return;
+  if (!pictureCurrent_ || !scaled) {
+    Redraw();
+    return;
+  }
+  if (bottom <= top) return;
+  const PictureRect& d = fit_.dest;
+  shared_->Send({d.x, d.y + top, d.w, bottom - top});
+  wait_.MarkStale();
+}
+
+// Rows [top, bottom) of the fitted picture.
+void SdlHost::ScaleIntoShared(int top, int bottom) {
+  const PictureRect& d = fit_.dest;
+  const int pitch = shared_->pitch();
+  uint32_t* out = shared_->pixels() + static_cast<long>(d.y + top) * pitch + d.x;
+  sharp_.Scale(picture_.data(), kScreenWidth, top, bottom, out, pitch);
+}
+
+void SdlHost::ClearAroundShared() {
+  const PictureRect& d = fit_.dest;
+  const int pitch = shared_->pitch();
+  uint32_t* pixels = shared_->pixels();
+  const int h = shared_->height();
+  constexpr uint32_t kBlack = 0xFF000000u;
+  std::fill_n(pixels, static_cast<long>(d.y) * pitch, kBlack);
+  std::fill(pixels + static_cast<long>(d.y + d.h) * pitch, pixels + static_cast<long>(h) * pitch,
+            kBlack);
+  for (int y = d.y; y < d.y + d.h; ++y) {
+    uint32_t* row = pixels + static_cast<long>(y) * pitch;
+    std::fill(row, row + d.x, kBlack);
+    std::fill(row + d.x + d.w, row + pitch, kBlack);
+  }
+}
+
+void SdlHost::ToggleFullScreen() {
+  bool done = true;  // else the window events that follow bring the redraw
+  if (ownFullScreen_) {
+    done = LeaveOwnFullScreen();
+  } else if (askedFullScreen_) {
+    askedFullScreen_ = false;
+    done = !AskForFullScreen(window_, false);
+  } else if (FullScreen()) {
+    SDL_SetWindowFullscreen(window_, 0);
+  } else if (!HasWindowManager(window_)) {
+    done = FillScreenOurselves();
+  } else if (AskForFullScreen(window_, true)) {
+    askedFullScreen_ = true;
+    done = false;
+  } else {
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  }
+  wait_.MarkStale();
+  if (done) Redraw();
+}
+
+// Without a window manager there is no frame to take off: the window is only moved over
+// the whole display.
+bool SdlHost::FillScreenOurselves() {
   SDL_Rect bounds;
-  if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &bounds) != 0) return;
+  if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &bounds) != 0) {
+    return true;
+  }
   SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
   SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
+  ownFullScreen_ = true;
+  if (PlaceWindow(window_, bounds.x, bounds.y, bounds.w, bounds.h)) return false;
   SDL_SetWindowBordered(window_, SDL_FALSE);
   SDL_SetWindowPosition(window_, bounds.x, bounds.y);
   SDL_SetWindowSize(window_, bounds.w, bounds.h);
   SDL_RaiseWindow(window_);
-  ownFullScreen_ = true;
+  return true;
 }
 
-void SdlHost::LeaveOwnFullScreen() {
+bool SdlHost::LeaveOwnFullScreen() {
+  ownFullScreen_ = false;
+  if (PlaceWindow(window_, windowedX_, windowedY_, windowedW_, windowedH_)) return false;
   SDL_SetWindowBordered(window_, SDL_TRUE);
   SDL_SetWindowSize(window_, windowedW_, windowedH_);
   SDL_SetWindowPosition(window_, windowedX_, windowedY_);
-  ownFullScreen_ = false;
+  return true;
 }
 
 bool SdlHost::FullScreen() const {
-  return window_ && (ownFullScreen_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0);
+  return window_ && (ownFullScreen_ || askedFullScreen_ ||
+                     (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0);
 }
 
 std::string SdlHost::RendererName() const {
+  if (shared_) return "x11-shared-memory";
   SDL_RendererInfo info;
   if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0) return "";
   return info.name;

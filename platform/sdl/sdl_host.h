@@ -3,6 +3,7 @@
 #pragma once
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "platform/sdl/picture_fit.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sharp_scale.h"
+#include "platform/sdl/x11_shared_picture.h"
 
 // SDL's own types stay out of this header, so that a program's main and the tests can
 // hold a host without SDL's headers.
@@ -72,6 +74,7 @@ class SdlHost final : public Host {
   bool CatchUpWithWindow();
   void MovePointer(int x, int y);
 
+  bool OpenRenderer();
   bool CreateTexture();
   bool PrepareIntermediate(int multiple);
   void ReleaseIntermediate();
@@ -83,9 +86,13 @@ class SdlHost final : public Host {
   void Show(int first, int rows);
   bool ScaleRows(int first, int rows, int& top, int& bottom);
   void DrawBand(SDL_Texture* texture, const PictureRect& src, const PictureRect& dest);
+  void RedrawShared(int width, int height);
+  void ShowShared(int first, int rows);
+  void ScaleIntoShared(int top, int bottom);
+  void ClearAroundShared();
   void ToggleFullScreen();
-  void FillScreenOurselves();
-  void LeaveOwnFullScreen();
+  bool FillScreenOurselves();
+  bool LeaveOwnFullScreen();
   void DestroyWindow();
 
   std::chrono::steady_clock::time_point start_;
@@ -93,6 +100,12 @@ class SdlHost final : public Host {
   Date startDate_;
 
   SDL_Window* window_ = nullptr;
+  // On a local X server the window's pixels are shared with it and we scale straight
+  // into them; `picture_` is then the only copy of the picture. Elsewhere, or when the
+  // player names an SDL renderer, an SDL renderer shows it from `texture_`.
+  std::unique_ptr<SharedPicture> shared_;
+  int sharedWidth_ = 0, sharedHeight_ = 0;  // the size the shared pixels hold a frame for
+  std::vector<uint32_t> picture_;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   // Sharp scaling between whole multiples: the picture repeated to `intermediateMultiple_`
@@ -115,6 +128,8 @@ class SdlHost final : public Host {
   // Full screen without a window manager: the window itself covers the display, and
   // goes back to where it was.
   bool ownFullScreen_ = false;
+  // Full screen asked of the window manager, which has the window's size from then on.
+  bool askedFullScreen_ = false;
   bool keepsPicture_ = false;    // the renderer leaves the window's picture between frames
   bool pictureCurrent_ = false;  // the window shows the last frame drawn whole, and since
   int windowedX_ = 0, windowedY_ = 0, windowedW_ = 0, windowedH_ = 0;

@@ -49,4 +49,45 @@ void PaintBackgroundBlack(SDL_Window* window) {
 #endif
 }
 
+bool PlaceWindow(SDL_Window* window, int x, int y, int width, int height) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  Display* display = nullptr;
+  Window xWindow = 0;
+  if (X11Of(window, display, xWindow)) {
+    XMoveResizeWindow(display, xWindow, x, y, static_cast<unsigned>(width),
+                      static_cast<unsigned>(height));
+    XRaiseWindow(display, xWindow);
+    XFlush(display);
+    return true;
+  }
+#else
+  (void)window, (void)x, (void)y, (void)width, (void)height;
+#endif
+  return false;
+}
+
+bool AskForFullScreen(SDL_Window* window, bool on) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  Display* display = nullptr;
+  Window xWindow = 0;
+  if (X11Of(window, display, xWindow)) {
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = xWindow;
+    e.xclient.message_type = XInternAtom(display, "_NET_WM_STATE", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = on ? 1 : 0;  // _NET_WM_STATE_ADD, _NET_WM_STATE_REMOVE
+    e.xclient.data.l[1] = static_cast<long>(XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False));
+    e.xclient.data.l[3] = 1;  // asked by an application
+    XSendEvent(display, DefaultRootWindow(display), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    XFlush(display);
+    return true;
+  }
+#else
+  (void)window, (void)on;
+#endif
+  return false;
+}
+
 }  // namespace platform::sdl

@@ -16,4 +16,15 @@ bool HasWindowManager(SDL_Window* window);
 // left-over.
 void PaintBackgroundBlack(SDL_Window* window);
 
+// The window moved, sized and raised in one request, not waited for: the server's
+// answer comes as window events, and the frame for the new size with them. (SDL's own
+// calls wait for the server after each of the three.) False where this is not X11.
+bool PlaceWindow(SDL_Window* window, int x, int y, int width, int height);
+
+// Full screen asked of the window manager (or given up) the way EWMH says, and not
+// waited for: SDL's call polls the server every 10 ms until the window manager has
+// acted, and the frame it then draws may come before the window has its new size.
+// False where this is not X11.
+bool AskForFullScreen(SDL_Window* window, bool on);
+
 }  // namespace platform::sdl

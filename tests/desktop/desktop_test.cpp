@@ -75,6 +75,9 @@ class DesktopTest : public ::testing::Test {
 };
 
 TEST_F(DesktopTest, WindowOpensTwiceTheSizeAndCloseDestroysIt) {
+  // On a local X server the window's pixels are shared with it, unless the player
+  // names one of SDL's renderers.
+  EXPECT_EQ(host.RendererName(), std::getenv("SDL_RENDER_DRIVER") ? "software" : "x11-shared-memory");
   int width = 0, height = 0;
   x.Size(window, width, height);  // the test's X screen has room for twice 640 x 480
   EXPECT_EQ(width, 1280);
@@ -357,6 +360,32 @@ TEST_F(DesktopTest, BetweenWholeMultiplesEachPixelIsRepeatedThenSmoothed) {
   }
   EXPECT_LE(worst, 40) << "not repeated then smoothed";
   EXPECT_LT(blended, 1000 / 2) << "smoothed more than sharp scaling does";
+}
+
+// Between whole multiples a changed band reaches a few more window rows than its own;
+// drawn alone it must leave the window as the whole frame drawn again would.
+TEST_F(DesktopTest, ABandShownAloneBetweenMultiplesLeavesWhatTheWholeFrameWould) {
+  std::vector<uint32_t> frame(640 * 480);
+  for (int i = 0; i < 640 * 480; ++i) frame[i] = 0xFF000000u | (i * 2654435761u >> 8);
+  host.Present(frame.data());
+  x.Resize(window, 1000, 750);
+  SettledExtent(*this, x, window, 1000, 750);
+  for (int first : {0, 201, 477}) {
+    SCOPED_TRACE(first);
+    host.ShowRows(first, 3, [&](uint32_t* rows, int pitch, int, int count) {
+      for (int y = 0; y < count; ++y) {
+        for (int px = 0; px < 640; ++px) {
+          uint32_t& c = frame[(first + y) * 640 + px];
+          c = ~c | 0xFF000000u;
+          rows[y * pitch + px] = c;
+        }
+      }
+    });
+    int width = 0, height = 0;
+    const auto banded = x.Capture(window, width, height);
+    host.Present(frame.data());
+    EXPECT_EQ(x.Capture(window, width, height), banded);
+  }
 }
 
 TEST_F(DesktopTest, AltEnterTogglesFullScreenFilledAt43AndGivesNoKey) {

@@ -2,7 +2,9 @@
 // window titled TITLE is set to 1280 x 960 (twice the picture, pixel-exact) and read back
 // as the reference picture; then, N times over, each SIZE (WxH, or "full" for Alt+Enter
 // and back) is asked for and the window read back from the X server as fast as it can
-// be, every new frame sorted by what it shows:
+// be (with --paced, resting as long as each read took, so that the server, held by
+// every read, is free half the time for the game and the window manager), every new
+// frame sorted by what it shows:
 //   fitted     the picture in the largest 4:3 area of the new size, centred, black around;
 //   interim    the same, fitted to a size on the way (a window manager's step);
 //   stale      the picture as it was before, whole, where it was (not yet redrawn);
@@ -13,7 +15,7 @@
 //   other      anything else.
 // Prints, per size, the median and largest time to the first fitted frame and how many
 // frames of each kind came before it.
-//   resize_latency TITLE N SIZE...
+//   resize_latency [--paced] TITLE N SIZE...
 #include <X11/keysym.h>
 
 #include <algorithm>
@@ -200,6 +202,7 @@ std::string Kind(const Frame& f, const std::vector<Sample>& samples, const Place
 
 struct Outcome {
   std::optional<double> ms;  // to the first fitted frame
+  std::optional<double> sizedMs;  // to the first frame at the new size: the server's part
   std::map<std::string, int> before;  // frames of each kind seen before it
   int reads = 0;  // reads of the window, and the time they took
   double readMs = 0;
@@ -210,7 +213,7 @@ struct Outcome {
 // old size showing the old picture come before the server made the change and are not
 // counted.
 Outcome Watch(XDriver& x, Window w, Clock::time_point start, const std::vector<Sample>& samples,
-              int oldWidth, int oldHeight, int width, int height) {
+              int oldWidth, int oldHeight, int width, int height, bool paced) {
   const Placement before = Placement::Fitted(oldWidth, oldHeight);
   Outcome out;
   Frame last;
@@ -218,12 +221,20 @@ Outcome Watch(XDriver& x, Window w, Clock::time_point start, const std::vector<S
     const auto read = Clock::now();
     Frame f = Read(x, w);
     ++out.reads;
-    out.readMs += MsSince(read);
-    if (f.empty() || f == last) continue;
+    const double seen = MsSince(start), readMs = MsSince(read);
+    out.readMs += readMs;
+    const auto rest = [&] {
+      if (paced) std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(readMs));
+    };
+    if (f.empty() || f == last) {
+      rest();
+      continue;
+    }
     const std::string kind = Kind(f, samples, before);
     const bool sized = f.width == width && f.height == height;
+    if (sized && !out.sizedMs) out.sizedMs = seen;
     if (kind == "fitted" && sized) {
-      out.ms = MsSince(start);
+      out.ms = seen;
       return out;
     }
     const bool old = f.width == oldWidth && f.height == oldHeight;
@@ -231,6 +242,7 @@ Outcome Watch(XDriver& x, Window w, Clock::time_point start, const std::vector<S
       ++out.before[kind == "fitted" ? "interim" : kind];
     }
     last = std::move(f);
+    rest();
   }
   return out;
 }
@@ -264,13 +276,19 @@ std::optional<std::vector<uint32_t>> Reference(XDriver& x, Window w) {
   return picture;
 }
 
-void Report(const std::string& name, std::vector<double> ms, const std::map<std::string, int>& kinds,
-            int missed, double readMs) {
+// `ms` from the request; `fromSized` from the window's new size to the fitted frame.
+void Report(const std::string& name, std::vector<double> ms, std::vector<double> fromSized,
+            const std::map<std::string, int>& kinds, int missed, double readMs) {
   std::sort(ms.begin(), ms.end());
+  std::sort(fromSized.begin(), fromSized.end());
   std::printf("resize %-9s n=%zu", name.c_str(), ms.size());
   if (!ms.empty()) {
     std::printf(" median %.2f ms max %.2f ms (goal 16.7 ms, ratio of median %.2f, of max %.2f)",
                 ms[ms.size() / 2], ms.back(), ms[ms.size() / 2] / 16.7, ms.back() / 16.7);
+  }
+  if (!fromSized.empty()) {
+    std::printf("; from the new size median %.2f ms max %.2f ms", fromSized[fromSized.size() / 2],
+                fromSized.back());
   }
   std::printf(" never fitted %d; a read %.1f ms; frames before:", missed, readMs);
   if (kinds.empty()) std::printf(" none");
@@ -281,8 +299,10 @@ void Report(const std::string& name, std::vector<double> ms, const std::map<std:
 }  // namespace
 
 int main(int argc, char** argv) {
+  const bool paced = argc > 1 && std::string(argv[1]) == "--paced";
+  if (paced) --argc, ++argv;
   if (argc < 4) {
-    std::fprintf(stderr, "usage: resize_latency TITLE N SIZE...  (SIZE: WxH or full)\n");
+    std::fprintf(stderr, "usage: resize_latency [--paced] TITLE N SIZE...  (SIZE: WxH or full)\n");
     return 2;
   }
   std::vector<Size> sizes;
@@ -307,7 +327,7 @@ int main(int argc, char** argv) {
   }
   const std::vector<Sample> samples = Samples(*picture);
   const int rounds = std::atoi(argv[2]);
-  std::map<std::string, std::vector<double>> times;
+  std::map<std::string, std::vector<double>> times, fromSized;
   std::map<std::string, std::map<std::string, int>> kinds;
   std::map<std::string, int> missed, reads;
   std::map<std::string, double> readMs;
@@ -326,9 +346,10 @@ int main(int argc, char** argv) {
       }
       const Outcome out = Watch(x, *window, start, samples, oldWidth, oldHeight,
                                 full ? DisplayWidth(x.display(), 0) : size.width,
-                                full ? DisplayHeight(x.display(), 0) : size.height);
+                                full ? DisplayHeight(x.display(), 0) : size.height, paced);
       if (out.ms) {
         times[size.name].push_back(*out.ms);
+        if (out.sizedMs) fromSized[size.name].push_back(*out.ms - *out.sizedMs);
       } else {
         ++missed[size.name];
       }
@@ -344,7 +365,7 @@ int main(int argc, char** argv) {
   }
   for (const Size& size : sizes) {
     const std::string& n = size.name;
-    Report(n, times[n], kinds[n], missed[n], reads[n] ? readMs[n] / reads[n] : 0);
+    Report(n, times[n], fromSized[n], kinds[n], missed[n], reads[n] ? readMs[n] / reads[n] : 0);
   }
   return 0;
 }
