@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <string>
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <SDL_syswm.h>
@@ -38,6 +39,13 @@ int NoteRefusal(Display*, XErrorEvent*) {
   return 0;
 }
 
+// Only a server on this machine can see our memory; one elsewhere might even find a
+// segment of its own under the same number.
+bool Local(Display* display) {
+  const std::string name = DisplayString(display);
+  return name.rfind(':', 0) == 0 || name.rfind("unix:", 0) == 0;
+}
+
 bool OursArePixelsOf(Display* display, const XWindowAttributes& a) {
   const uint32_t one = 1;
   const bool littleEndian = *reinterpret_cast<const uint8_t*>(&one) == 1;
@@ -60,7 +68,8 @@ std::unique_ptr<SharedPicture> SharedPicture::ForWindow(SDL_Window* window) {
   x->display = info.info.x11.display;
   x->window = info.info.x11.window;
   XWindowAttributes a;
-  if (!XShmQueryExtension(x->display) || !XGetWindowAttributes(x->display, x->window, &a) ||
+  if (!Local(x->display) || !XShmQueryExtension(x->display) ||
+      !XGetWindowAttributes(x->display, x->window, &a) ||
       !OursArePixelsOf(x->display, a)) {
     return nullptr;
   }

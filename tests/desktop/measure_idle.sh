@@ -3,10 +3,11 @@
 # (utime + stime), as a percentage of one core.
 #   measure_idle.sh PROBE [RENDERER] [SECONDS]
 # PROBE is the built morvant_desktop_probe (the host alone) or morvant_desktop_core_probe
-# (through the platform's Inkey); RENDERER an SDL render driver (default
-# software). Without a display it runs itself under xvfb-run.
+# (through the platform's Inkey); RENDERER an SDL render driver (none by default: the
+# window's pixels shared with the X server). Without a display it runs itself under
+# xvfb-run.
 set -euo pipefail
-probe=$1 renderer=${2:-software} seconds=${3:-10}
+probe=$1 renderer=${2-} seconds=${3:-10}
 if [ -z "${DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1600x1200x24 -noreset" "$0" "$@"
 fi
@@ -17,7 +18,7 @@ out=$(mktemp)
 # The probe leaves through its own quit path on SIGTERM; wait for it before the X server
 # goes away under it.
 trap 'rm -f "$out"; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null && wait "$pid"; true' EXIT
-SDL_RENDER_DRIVER=$renderer "$probe" idle $((seconds + 30)) >"$out" &
+env ${renderer:+SDL_RENDER_DRIVER=$renderer} "$probe" idle $((seconds + 30)) >"$out" &
 pid=$!
 for _ in $(seq 100); do grep -q '^ready' "$out" && break; sleep 0.1; done
 grep -q '^ready' "$out" || { echo "the probe did not open its window" >&2; exit 1; }
