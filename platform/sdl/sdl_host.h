@@ -82,6 +82,9 @@ class SdlHost final : public Host {
   void ReleaseFitted();
   void Refit();
   void Redraw();
+  void RedrawThroughRenderer();
+  void PresentToTexture(const uint32_t* pixels);
+  void PaintIntoTexture(int first, int count, const RowPainter& paint);
   void ClearAroundPicture();
   void Show(int first, int rows);
   bool ScaleRows(int first, int rows, int& top, int& bottom);
