@@ -3,14 +3,18 @@
 //                                     Inkey until one comes (prints "ready platform")
 //   desktop_core_probe latency N      N keys typed through XTest: from sending each key
 //                                     to the X server showing what the program drew for
-//                                     it (the program reads keys on, as the game does)
+//                                     it (the program reads keys on, as the game does;
+//                                     a second connection watches the window, so the
+//                                     time is not held up by the program's next read)
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/platform.h"
@@ -41,18 +45,36 @@ int Latency(Platform& p, int count) {
   auto window = x.FindWindow("MORVANT", 5.0);
   if (!window) return 1;
   x.Focus(*window);
+  desktop_test::XDriver watch;  // the watcher thread's own connection
   std::vector<double> ms;
   for (int i = 0; i < count; ++i) {
     int colour = i % 2 ? 15 : 12;  // white, or the default palette's light red
     uint32_t shown = colour == 15 ? 0xFFFFFFu : 0xFF5555u;
     p.PauseSeconds(0.03);  // a player's keys come apart; the last frame is long shown
+    std::atomic<bool> watching{true};
+    std::atomic<double> shownMs{-1};
     auto start = Clock::now();
+    std::thread watcher([&] {
+      while (watching) {
+        if (watch.PixelAt(*window, 2 * 320, 2 * 240) == shown) {
+          shownMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+          return;
+        }
+      }
+    });
     x.Tap(XK_a);
     while (p.Inkey().empty()) {
     }
     DrawRow(p, colour);
-    while (x.PixelAt(*window, 2 * 320, 2 * 240) != shown) p.Inkey();
-    ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    const auto give_up = Clock::now() + std::chrono::seconds(5);
+    while (shownMs < 0 && Clock::now() < give_up) p.Inkey();
+    watching = false;
+    watcher.join();
+    if (shownMs < 0) {
+      std::fprintf(stderr, "the drawn row never reached the screen\n");
+      return 1;
+    }
+    ms.push_back(shownMs);
   }
   std::sort(ms.begin(), ms.end());
   std::printf("latency platform n=%d median %.2f ms p95 %.2f ms max %.2f ms\n", count,
