@@ -24,11 +24,21 @@ void DisplayWait::Attach(SDL_Window* window) {
     xDisplay_ = info.info.x11.display;
     xWindow_ = info.info.x11.window;
     fd_ = ConnectionNumber(info.info.x11.display);
+    // Every X event is shown to us as SDL takes it, before SDL's own questions to the
+    // server about it; none of them goes into SDL's queue.
+    SDL_SetEventFilter(SeeXEvent, this);
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
   }
 #endif
 }
 
 void DisplayWait::Detach() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  if (xDisplay_) {
+    SDL_EventState(SDL_SYSWMEVENT, SDL_DISABLE);
+    SDL_SetEventFilter(nullptr, nullptr);
+  }
+#endif
   xDisplay_ = nullptr;
   xWindow_ = 0;
   fd_ = -1;
@@ -100,6 +110,24 @@ Bool NoteSize(Display*, XEvent* e, XPointer arg) {
 
 }  // namespace
 #endif
+
+int DisplayWait::SeeXEvent(void* self, SDL_Event* event) {
+  if (event->type != SDL_SYSWMEVENT) return 1;
+#if defined(SDL_VIDEO_DRIVER_X11)
+  auto* wait = static_cast<DisplayWait*>(self);
+  const SDL_SysWMmsg* msg = event->syswm.msg;
+  if (wait->onNewSize_ && msg && msg->subsystem == SDL_SYSWM_X11) {
+    const XEvent& e = msg->msg.x11.event;
+    if (e.type == ConfigureNotify && e.xconfigure.window == wait->xWindow_) {
+      const auto answer = wait->onNewSize_;  // the answer may give up answering
+      answer(e.xconfigure.width, e.xconfigure.height);
+    }
+  }
+#else
+  (void)self;
+#endif
+  return 0;
+}
 
 void DisplayWait::AnswerNewSize() {
 #if defined(SDL_VIDEO_DRIVER_X11)

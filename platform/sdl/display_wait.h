@@ -8,6 +8,7 @@
 #include <functional>
 
 struct SDL_Window;
+union SDL_Event;
 
 namespace platform::sdl {
 
@@ -27,13 +28,14 @@ class DisplayWait {
   bool NewsWaiting() const;
   // SDL takes in what the display system has.
   void Pump();
-  // Called with the window's new size, when news of one is waiting, before SDL takes it
-  // in: SDL asks the server two questions for every such event, and a window manager
-  // sends several, so the frame for the new size can be on its way a few milliseconds
-  // sooner.
+  // Called with the window's new size as soon as news of it is on the connection (before
+  // a pump), or else as SDL takes the news in (before SDL asks the server two questions
+  // about it, and a window manager sends several such events): the frame for the new
+  // size is on its way a few milliseconds sooner.
   void OnNewSize(std::function<void(int, int)> answer) { onNewSize_ = std::move(answer); }
 
  private:
+  static int SeeXEvent(void* self, SDL_Event* event);
   bool SdlHasEvents() const;
   bool WaitOnConnection(int ms);
   void AnswerNewSize();

@@ -296,7 +296,11 @@ bool SdlHost::OpenScreen() {
     return false;
   }
   wait_.Attach(window_);
-  if (shared_) wait_.OnNewSize([this](int w, int h) { RedrawShared(w, h); });
+  if (shared_) {
+    wait_.OnNewSize([this](int w, int h) {
+      if (w != sharedWidth_ || h != sharedHeight_) RedrawShared(w, h);
+    });
+  }
   PaintBackgroundBlack(window_);
   pictureCurrent_ = false;
   SDL_SetWindowMinimumSize(window_, kMinimumWidth, kMinimumHeight);
