@@ -289,7 +289,6 @@ bool SdlHost::OpenScreen() {
   if (window_ && !std::getenv("SDL_RENDER_DRIVER")) shared_ = SharedPicture::ForWindow(window_);
   if (shared_) {
     picture_.assign(static_cast<size_t>(kScreenWidth) * kScreenHeight, 0xFF000000u);
-    keepsPicture_ = true;  // the shared pixels stay as drawn
   } else if (!window_ || !OpenRenderer()) {
     ReportNoWindow("Cannot open the game window");
     DestroyWindow();
@@ -298,7 +297,7 @@ bool SdlHost::OpenScreen() {
   wait_.Attach(window_);
   if (shared_) {
     wait_.OnNewSize([this](int w, int h) {
-      if (w != sharedWidth_ || h != sharedHeight_) RedrawShared(w, h);
+      if (w != shared_->width() || h != shared_->height()) RedrawShared(w, h);
     });
   }
   PaintBackgroundBlack(window_);
@@ -325,7 +324,6 @@ void SdlHost::CloseScreen() {
 void SdlHost::DestroyWindow() {
   wait_.Detach();
   shared_.reset();
-  sharedWidth_ = sharedHeight_ = 0;
   picture_ = {};
   ReleaseFitted();
   ReleaseIntermediate();

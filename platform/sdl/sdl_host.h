@@ -107,7 +107,6 @@ class SdlHost final : public Host {
   // into them; `picture_` is then the only copy of the picture. Elsewhere, or when the
   // player names an SDL renderer, an SDL renderer shows it from `texture_`.
   std::unique_ptr<SharedPicture> shared_;
-  int sharedWidth_ = 0, sharedHeight_ = 0;  // the size the shared pixels hold a frame for
   std::vector<uint32_t> picture_;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;

@@ -11,10 +11,10 @@
 namespace platform::sdl {
 
 // The window shown whole at width x height. The shared pixels are drawn again only when
-// the size is new to them: the border black, the picture scaled into its place.
+// the size is new to them (they hold the frame at every size they are given): the
+// border black, the picture scaled into its place.
 void SdlHost::RedrawShared(int w, int h) {
-  if (w != sharedWidth_ || h != sharedHeight_) {
-    sharedWidth_ = sharedHeight_ = 0;
+  if (w != shared_->width() || h != shared_->height()) {
     if (!shared_->Size(w, h)) {
       // No memory to share at this size: SDL's renderer takes over for good.
       shared_.reset();
@@ -22,8 +22,6 @@ void SdlHost::RedrawShared(int w, int h) {
       if (OpenRenderer()) Redraw();
       return;
     }
-    sharedWidth_ = w;
-    sharedHeight_ = h;
     pointerScaleX_ = pointerScaleY_ = 1;
     fit_ = FitPicture(w, h, scaling_);
     const PictureRect& d = fit_.dest;
@@ -45,7 +43,7 @@ void SdlHost::RedrawShared(int w, int h) {
 // the shared pixels first, so that whatever redraw comes of the window's news shows them.
 void SdlHost::ShowShared(int first, int rows) {
   int top = 0, bottom = 0;
-  const bool scaled = sharedWidth_ > 0;
+  const bool scaled = shared_->width() > 0;
   if (scaled) {
     sharp_.RowsReached(first, rows, top, bottom);
     ScaleIntoShared(top, bottom);

@@ -30,8 +30,10 @@ class SharedPicture {
   // pixels held before is gone. False when the memory cannot be had.
   bool Size(int width, int height);
   uint32_t* pixels() const { return pixels_; }
-  int pitch() const { return width_; }
+  // The size last given (0 x 0 before any, or after one that failed).
+  int width() const { return width_; }
   int height() const { return height_; }
+  int pitch() const { return width_; }
 
   // The rectangle shown in the window; back when the server has taken it, so that the
   // pixels may be drawn into again.
