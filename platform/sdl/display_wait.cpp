@@ -6,6 +6,8 @@
 
 #include <cerrno>
 
+#include "platform/sdl/x11_handles.h"
+
 namespace platform::sdl {
 namespace {
 
@@ -18,12 +20,12 @@ constexpr unsigned kPumpAtLeastEveryMs = 100;
 void DisplayWait::Attach(SDL_Window* window) {
   Detach();
 #if defined(SDL_VIDEO_DRIVER_X11)
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
-    xDisplay_ = info.info.x11.display;
-    xWindow_ = info.info.x11.window;
-    fd_ = ConnectionNumber(info.info.x11.display);
+  Display* display = nullptr;
+  Window xWindow = 0;
+  if (X11Of(window, display, xWindow)) {
+    xDisplay_ = display;
+    xWindow_ = xWindow;
+    fd_ = ConnectionNumber(display);
     // Every X event is shown to us as SDL takes it, before SDL's own questions to the
     // server about it; none of them goes into SDL's queue.
     SDL_SetEventFilter(SeeXEvent, this);
@@ -98,13 +100,17 @@ struct LastSize {
   int width = 0, height = 0;
 };
 
+// The size an event gives the window, when it is one that does.
+bool NoteSize(const XEvent& e, LastSize& last) {
+  if (e.type != ConfigureNotify || e.xconfigure.window != last.window) return false;
+  last.width = e.xconfigure.width;
+  last.height = e.xconfigure.height;
+  return true;
+}
+
 // Looks at every event in Xlib's queue and takes none out.
-Bool NoteSize(Display*, XEvent* e, XPointer arg) {
-  auto* last = reinterpret_cast<LastSize*>(arg);
-  if (e->type == ConfigureNotify && e->xconfigure.window == last->window) {
-    last->width = e->xconfigure.width;
-    last->height = e->xconfigure.height;
-  }
+Bool NoteSizeInQueue(Display*, XEvent* e, XPointer arg) {
+  NoteSize(*e, *reinterpret_cast<LastSize*>(arg));
   return False;
 }
 
@@ -116,12 +122,9 @@ int DisplayWait::SeeXEvent(void* self, SDL_Event* event) {
 #if defined(SDL_VIDEO_DRIVER_X11)
   auto* wait = static_cast<DisplayWait*>(self);
   const SDL_SysWMmsg* msg = event->syswm.msg;
-  if (wait->onNewSize_ && msg && msg->subsystem == SDL_SYSWM_X11) {
-    const XEvent& e = msg->msg.x11.event;
-    if (e.type == ConfigureNotify && e.xconfigure.window == wait->xWindow_) {
-      const auto answer = wait->onNewSize_;  // the answer may give up answering
-      answer(e.xconfigure.width, e.xconfigure.height);
-    }
+  LastSize last{wait->xWindow_};
+  if (msg && msg->subsystem == SDL_SYSWM_X11 && NoteSize(msg->msg.x11.event, last)) {
+    wait->Answer(last.width, last.height);
   }
 #else
   (void)self;
@@ -136,11 +139,15 @@ void DisplayWait::AnswerNewSize() {
   if (XEventsQueued(display, QueuedAfterReading) == 0) return;
   LastSize last{xWindow_};
   XEvent unused;
-  XCheckIfEvent(display, &unused, NoteSize, reinterpret_cast<XPointer>(&last));
-  if (last.width <= 0 || last.height <= 0) return;
-  const auto answer = onNewSize_;  // the answer may give up answering
-  answer(last.width, last.height);
+  XCheckIfEvent(display, &unused, NoteSizeInQueue, reinterpret_cast<XPointer>(&last));
+  if (last.width > 0 && last.height > 0) Answer(last.width, last.height);
 #endif
+}
+
+void DisplayWait::Answer(int width, int height) {
+  if (!onNewSize_) return;
+  const auto answer = onNewSize_;  // the answer may give up answering
+  answer(width, height);
 }
 
 }  // namespace platform::sdl

@@ -39,6 +39,7 @@ class DisplayWait {
   bool SdlHasEvents() const;
   bool WaitOnConnection(int ms);
   void AnswerNewSize();
+  void Answer(int width, int height);
 
   std::function<void(int, int)> onNewSize_;
   void* xDisplay_ = nullptr;  // Xlib's Display, when the window lives on X11

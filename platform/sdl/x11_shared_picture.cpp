@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/sdl/x11_handles.h"
+
 #if defined(SDL_VIDEO_DRIVER_X11)
-#include <SDL_syswm.h>
-#include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
 #include <sys/ipc.h>
@@ -61,12 +61,8 @@ bool OursArePixelsOf(Display* display, const XWindowAttributes& a) {
 }  // namespace
 
 std::unique_ptr<SharedPicture> SharedPicture::ForWindow(SDL_Window* window) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
   auto x = std::make_unique<X>();
-  x->display = info.info.x11.display;
-  x->window = info.info.x11.window;
+  if (!X11Of(window, x->display, x->window)) return nullptr;
   XWindowAttributes a;
   if (!Local(x->display) || !XShmQueryExtension(x->display) ||
       !XGetWindowAttributes(x->display, x->window, &a) ||

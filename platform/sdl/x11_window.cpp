@@ -1,25 +1,10 @@
 #include "platform/sdl/x11_window.h"
 
-#include <SDL.h>
-#include <SDL_syswm.h>
-
 #include <string>
 
+#include "platform/sdl/x11_handles.h"
+
 namespace platform::sdl {
-namespace {
-
-#if defined(SDL_VIDEO_DRIVER_X11)
-bool X11Of(SDL_Window* window, Display*& display, Window& xWindow) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
-  display = info.info.x11.display;
-  xWindow = info.info.x11.window;
-  return true;
-}
-#endif
-
-}  // namespace
 
 bool HasWindowManager(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
