@@ -9,11 +9,11 @@
 
 #include "platform/host.h"
 #include "platform/host_events.h"
-#include "platform/sdl/desktop_options.h"
+#include "platform/window/desktop_options.h"
 #include "platform/sdl/display_wait.h"
-#include "platform/sdl/picture_fit.h"
+#include "platform/window/picture_fit.h"
 #include "platform/sdl/sdl_audio.h"
-#include "platform/sdl/sharp_scale.h"
+#include "platform/window/sharp_scale.h"
 #include "platform/sdl/x11_shared_picture.h"
 
 // SDL's own types stay out of this header, so that a program's main and the tests can

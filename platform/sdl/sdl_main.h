@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "platform/platform.h"
-#include "platform/sdl/desktop_options.h"
+#include "platform/window/desktop_options.h"
 
 namespace platform::sdl {
 

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/sdl/picture_fit.h"
+#include "platform/window/picture_fit.h"
 
 struct SDL_Window;
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/desktop_options.h"
-#include "platform/sdl/picture_fit.h"
+#include "platform/window/desktop_options.h"
+#include "platform/window/picture_fit.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <random>
 #include <vector>
 
-#include "platform/sdl/sharp_scale.h"
+#include "platform/window/sharp_scale.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/sdl/sharp_scale.h"
+#include "platform/window/sharp_scale.h"
 
 #include <algorithm>
 #include <functional>

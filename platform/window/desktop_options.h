@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/sdl/picture_fit.h"
+#include "platform/window/picture_fit.h"
 
 namespace platform::sdl {
 

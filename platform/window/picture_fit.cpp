@@ -1,4 +1,4 @@
-#include "platform/sdl/picture_fit.h"
+#include "platform/window/picture_fit.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "platform/sdl/desktop_options.h"
+#include "platform/window/desktop_options.h"
 
 #include <algorithm>
 #include <cctype>
