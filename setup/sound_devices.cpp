@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
-#include <fstream>
 
 #include "platform/files.h"
 
@@ -47,13 +45,11 @@ bool DriverServes(const std::string& name, std::string_view signature) {
       name.find_first_of("/\\\r\n") != std::string::npos) {
     return false;
   }
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(name, ec);
-  if (ec || size > kDriverSizeLimit || size < 5) return false;
-  std::ifstream in(name, std::ios::binary);
-  char head[5] = {};
-  if (!in.read(head, sizeof head)) return false;
-  return std::string_view(head + 3, 2) == signature;
+  // Through the file services, so that an installed driver serves as well as one of the
+  // game directory's own; one byte over the limit is enough to know it is too big.
+  const auto file = platform::Files{}.ReadStart(name, kDriverSizeLimit + 1);
+  if (!file || file->size() > kDriverSizeLimit || file->size() < 5) return false;
+  return std::string_view(reinterpret_cast<const char*>(file->data()) + 3, 2) == signature;
 }
 
 std::vector<std::string> DriversFor(std::string_view signature) {
