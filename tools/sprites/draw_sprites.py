@@ -1,17 +1,18 @@
 #!/usr/bin/env python3
 """Drafts the sprite set's text files from shape descriptions.
 
-The text files one folder up are the source of truth and are edited by hand; this script
-only made the first drafts (and can redraw a group after a change of shape), because the
-rising and falling pictures are the level ones turned to the 1-in-2 grade of the track,
-which is tedious to do pixel by pixel. Run it from anywhere: it writes next to itself.
+The text files in game/devices/sprites are the source of truth and are edited by hand;
+this script only made the first drafts (and can redraw a group after a change of shape),
+because the rising and falling pictures are the level ones turned to the 1-in-2 grade of
+the track, which is tedious to do pixel by pixel. Run it from anywhere: it finds the tree
+from where it lies.
 """
 import math
 import os
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-OUT = os.path.dirname(HERE)
-FONT_H = os.path.join(OUT, "..", "font.h")
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+OUT = os.path.join(ROOT, "game", "devices", "sprites")
+FONT_H = os.path.join(ROOT, "game", "devices", "font.h")
 
 HEX = "0123456789ABCDEF"
 GRADE = math.atan2(1, 2)  # sloped track climbs one line for every two pixels
