@@ -60,6 +60,8 @@ constexpr DWORD kPieceBytes = 65536;
 constexpr size_t kTempTargetChars = 200;
 constexpr size_t kTempRandomChars = 10;
 constexpr int kTempAttempts = 100;
+constexpr int64_t kStaleSeconds = 60;
+constexpr int64_t kFileTimeTicksPerSecond = 10'000'000;
 
 struct Handle {
   HANDLE h = INVALID_HANDLE_VALUE;
@@ -186,8 +188,22 @@ bool IsTempOf(const std::string& entry, const std::string& prefix) {
          SameIgnoringCase(std::string_view(entry).substr(entry.size() - kSuffix.size()), kSuffix);
 }
 
-// A save cut short leaves its new file behind; the next save of the same name takes it
-// away. Deleting a link deletes the link, never what it points to.
+int64_t Ticks(const FILETIME& t) {
+  return static_cast<int64_t>((static_cast<uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime);
+}
+
+// Another game's new file of the same name, made within the last minute: it may be
+// between its writer's close and move. One still open cannot be deleted anyway, as its
+// writer shares it with nobody.
+bool Recent(const WIN32_FIND_DATAW& found) {
+  FILETIME now;
+  ::GetSystemTimeAsFileTime(&now);
+  return Ticks(now) - Ticks(found.ftLastWriteTime) < kStaleSeconds * kFileTimeTicksPerSecond;
+}
+
+// A save cut short leaves its new file behind; a later save of the same name takes it
+// away once it is stale. Deleting a link deletes the link, never what it points to, and
+// a link there is always a plant (a writer makes plain files only).
 void RemoveLeftovers(const std::string& target) {
   const std::string prefix = TempPrefix(target);
   std::vector<std::string> leftovers;
@@ -197,7 +213,9 @@ void RemoveLeftovers(const std::string& target) {
   if (search == INVALID_HANDLE_VALUE) return;
   do {
     const std::string name = Narrow(found.cFileName);
-    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && IsTempOf(name, prefix)) {
+    const bool link = (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && IsTempOf(name, prefix) &&
+        (link || !Recent(found))) {
       leftovers.push_back(name);
     }
   } while (::FindNextFileW(search, &found));

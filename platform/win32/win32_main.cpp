@@ -36,10 +36,8 @@ std::vector<std::string> CommandLine() {
 
 sdl::DesktopOptions OptionsOfGameDirectory() {
   sdl::DesktopOptions options;
-  auto bytes = Files().Read(sdl::kDesktopOptionsFile);
-  if (!bytes) return options;
   std::vector<std::string> problems;
-  sdl::ReadDesktopOptions(std::string(bytes->begin(), bytes->end()), options, problems);
+  sdl::ReadDesktopOptionsFile(Files(), options, problems);
   for (const std::string& p : problems) std::fprintf(stderr, "%s\n", p.c_str());
   return options;
 }

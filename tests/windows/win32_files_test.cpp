@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -72,11 +73,14 @@ TEST_F(Win32FilesTest, AWriteCutShortKeepsTheOldFileWholeAndTheNextTakesItsLefto
   EXPECT_FALSE(files.Write("CREW.SAV", Bytes("a longer new file")));
   EXPECT_EQ(Text("CREW.SAV"), "precious");
   EXPECT_EQ(Names(dir), std::vector<std::string>{"CREW.SAV"});
-  // What a killed save leaves behind goes with the next save of the name.
+  // What a killed save left behind goes with a later save of the name once it is stale;
+  // another game's, just made, stays.
   Make(".CREW.SAV.abcdefghij.tmp", "half");
+  fs::last_write_time(".CREW.SAV.abcdefghij.tmp", fs::file_time_type::clock::now() - std::chrono::minutes(2));
+  Make(".CREW.SAV.klmnopqrst.tmp", "another game's, being written");
   files.failWriteAfter = -1;
   ASSERT_TRUE(files.Write("CREW.SAV", Bytes("whole")));
-  EXPECT_EQ(Names(dir), std::vector<std::string>{"CREW.SAV"});
+  EXPECT_EQ(Names(dir), (std::vector<std::string>{".CREW.SAV.klmnopqrst.tmp", "CREW.SAV"}));
   EXPECT_EQ(Text("CREW.SAV"), "whole");
 }
 
