@@ -45,11 +45,10 @@ bool DriverServes(const std::string& name, std::string_view signature) {
       name.find_first_of("/\\\r\n") != std::string::npos) {
     return false;
   }
-  // Through the file services, so that an installed driver serves as well as one of the
-  // game directory's own; one byte over the limit is enough to know it is too big.
-  const auto file = platform::Files{}.ReadStart(name, kDriverSizeLimit + 1);
-  if (!file || file->size() > kDriverSizeLimit || file->size() < 5) return false;
-  return std::string_view(reinterpret_cast<const char*>(file->data()) + 3, 2) == signature;
+  // Through the platform's files, which find a driver wherever the game's files are.
+  const auto bytes = platform::Files{}.ReadStart(name, kDriverSizeLimit + 1);
+  if (!bytes || bytes->size() > kDriverSizeLimit || bytes->size() < 5) return false;
+  return std::string_view(reinterpret_cast<const char*>(bytes->data()) + 3, 2) == signature;
 }
 
 std::vector<std::string> DriversFor(std::string_view signature) {
