@@ -2,9 +2,13 @@
 #include "platform/installed_game.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/files.h"
+#ifdef _WIN32
+#include "platform/win32/win32_files.h"
+#else
+#include <unistd.h>
+#endif
 
 #ifndef MORVANT_DATA_FROM_PROGRAMS
 #define MORVANT_DATA_FROM_PROGRAMS "../../share/morvant"
@@ -12,6 +16,20 @@
 
 namespace platform {
 
+#ifdef _WIN32
+// The game's folder holds the programs and the data together.
+std::string ProgramFolder() {
+  return win32::ProgramFolder();
+}
+
+std::string DataFolderFor(const std::string& programs) {
+  return programs;
+}
+
+void UseInstalledGame() {
+  win32::SetReadFallbackFolder(ProgramFolder());
+}
+#else
 std::string ProgramFolder() {
   char path[4096];
   const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path);
@@ -35,5 +53,6 @@ void UseInstalledGame() {
   const std::string data = DataFolderFor(programs);
   if (!data.empty()) Files::SetInstalledGame(data, programs);
 }
+#endif
 
 }  // namespace platform

@@ -12,7 +12,8 @@ std::string ProgramFolder();
 
 // The installed data folder for programs in `programs`, where the install rules put it;
 // empty when it is not there (programs in a game directory that holds everything, as
-// the build's own, which must not see files from anywhere else).
+// the build's own, which must not see files from anywhere else). On Windows the game's
+// folder holds both, and is the data folder.
 std::string DataFolderFor(const std::string& programs);
 
 // Tells the file services where the installed game is, when the running program is an
