@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -108,7 +109,13 @@ TEST_F(SaveFaults, ASaveKilledAtAnyStepLeavesTheOldOrTheNewFile) {
     GTEST_SKIP() << "this system does not allow tracing";
   EXPECT_GE(steps, 5);                   // at least open, write, sync, close, rename
   EXPECT_EQ(Files().Read(kName), kNew);  // the save that ran through
-  // A save that was cut short leaves its new file behind, which the next save takes away.
+  // A save that was cut short leaves its new file behind, which a later save takes away
+  // once it is stale.
+  for (const auto& entry : fs::directory_iterator(dir_)) {
+    if (!entry.is_symlink()) {
+      fs::last_write_time(entry.path(), fs::file_time_type::clock::now() - std::chrono::minutes(2));
+    }
+  }
   ASSERT_TRUE(Files().Write(kName, kOld));
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator{}), 1);
 }
