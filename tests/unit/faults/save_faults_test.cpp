@@ -7,7 +7,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -102,6 +101,7 @@ TEST_F(SaveFaults, ASaveKilledAtAnyStepLeavesTheOldOrTheNewFile) {
   const auto save = [] { Files().Write(kName, kNew); };
   while ((outcome = morvant::faults::KillAtCall(steps, save)) == morvant::faults::Killed::AtCall) {
     ExpectOldOrNew("killed at call " + std::to_string(steps));
+    morvant::faults::AgeFiles(dir_);
     ++steps;
     ASSERT_LT(steps, 10000) << "the save never ends";
   }
@@ -111,11 +111,6 @@ TEST_F(SaveFaults, ASaveKilledAtAnyStepLeavesTheOldOrTheNewFile) {
   EXPECT_EQ(Files().Read(kName), kNew);  // the save that ran through
   // A save that was cut short leaves its new file behind, which a later save takes away
   // once it is stale.
-  for (const auto& entry : fs::directory_iterator(dir_)) {
-    if (!entry.is_symlink()) {
-      fs::last_write_time(entry.path(), fs::file_time_type::clock::now() - std::chrono::minutes(2));
-    }
-  }
   ASSERT_TRUE(Files().Write(kName, kOld));
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator{}), 1);
 }
