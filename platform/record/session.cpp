@@ -84,7 +84,12 @@ class FileStream final : public std::istream {
 std::unique_ptr<RecordingReader> LoadRecording(const std::string& path) {
   // A pipe, a device or a directory is never opened for a wait or read: a recording is
   // a file that ends.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+#ifdef _WIN32
+  constexpr int kFlags = O_RDONLY | O_BINARY;
+#else
+  constexpr int kFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
+#endif
+  const int fd = ::open(path.c_str(), kFlags);
   if (fd < 0) throw RecordingError{"cannot read the recording " + path};
   struct stat st;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
