@@ -1,11 +1,10 @@
 #include "platform/headless/runner.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -41,15 +40,22 @@ bool ValidDate(const Date& d) {
 }
 
 std::optional<std::string> CurrentDirectory() {
-  char buffer[4096];
-  if (::getcwd(buffer, sizeof buffer) == nullptr) return std::nullopt;
-  return std::string(buffer);
+  std::error_code ec;
+  std::filesystem::path dir = std::filesystem::current_path(ec);
+  if (ec) return std::nullopt;
+  return dir.string();
+}
+
+bool ChangeDirectory(const std::string& dir) {
+  std::error_code ec;
+  std::filesystem::current_path(dir, ec);
+  return !ec;
 }
 
 struct BackTo {
   std::string dir;
   ~BackTo() {
-    if (::chdir(dir.c_str()) != 0) std::perror("morvant-headless: chdir back");
+    if (!ChangeDirectory(dir)) std::perror("morvant-headless: chdir back");
   }
 };
 
@@ -221,7 +227,7 @@ int RunHeadless(const RunOptions& options, const Program& program, const uint8_t
     return 2;
   }
   config.outputDir = *start;
-  if (!options.dir.empty() && ::chdir(options.dir.c_str()) != 0) {
+  if (!options.dir.empty() && !ChangeDirectory(options.dir)) {
     err << "morvant-headless: cannot enter " << options.dir << '\n';
     return 2;
   }

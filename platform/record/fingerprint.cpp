@@ -26,6 +26,19 @@ bool DosName(const std::string& name) {
   return !base.empty() && base.size() <= 8 && ext.size() <= 3 && plain(base) && plain(ext);
 }
 
+// The programs are no data: by their mode where files have one, by the extensions of
+// the programs where they have none.
+bool ProgramFile(const std::filesystem::path& path) {
+#ifdef _WIN32
+  std::string ext = path.extension().string();
+  for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return ext == ".EXE" || ext == ".COM" || ext == ".OVL" || ext == ".SUP";
+#else
+  struct stat st{};
+  return ::stat(path.c_str(), &st) != 0 || (st.st_mode & 0111) != 0;
+#endif
+}
+
 }  // namespace
 
 uint32_t Checksum(const void* data, size_t bytes) {
@@ -54,8 +67,7 @@ std::vector<DataFile> DataFiles(const std::string& skip) {
     const std::string name = entry.path().filename().string();
     if (!entry.is_regular_file(ec) || !DosName(name)) continue;
     if (!skipped.empty() && fs::equivalent(entry.path(), skipped, ec)) continue;
-    struct stat st{};
-    if (::stat(entry.path().c_str(), &st) != 0 || (st.st_mode & 0111) != 0) continue;
+    if (ProgramFile(entry.path())) continue;
     std::ifstream in(entry.path(), std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     files.push_back(DataFile{name, Checksum(bytes)});

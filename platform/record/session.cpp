@@ -86,7 +86,11 @@ std::optional<SessionOptions> TakeSessionOptions(std::vector<std::string>& args,
     o.record = fromEnvironment;
   }
   // A child run as a process of its own must not record over the same file.
+#ifdef _WIN32
+  ::_putenv_s("MORVANT_RECORD", "");
+#else
   ::unsetenv("MORVANT_RECORD");
+#endif
   return o;
 }
 

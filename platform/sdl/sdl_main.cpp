@@ -16,10 +16,8 @@ namespace {
 
 DesktopOptions OptionsOfGameDirectory() {
   DesktopOptions options;
-  auto bytes = Files().Read(kDesktopOptionsFile);
-  if (!bytes) return options;
   std::vector<std::string> problems;
-  ReadDesktopOptions(std::string(bytes->begin(), bytes->end()), options, problems);
+  ReadDesktopOptionsFile(Files(), options, problems);
   for (const std::string& p : problems) std::fprintf(stderr, "%s\n", p.c_str());
   return options;
 }

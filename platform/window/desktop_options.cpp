@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
+
+#include "platform/settings_file.h"
 
 namespace platform::sdl {
 namespace {
@@ -21,6 +24,76 @@ std::string_view Trim(std::string_view s) {
 }
 
 constexpr char kScalingChoices[] = "sharp, integer or nearest";
+constexpr size_t kProblemsShown = 3;
+constexpr size_t kQuotedChars = 40;
+
+// A value from the file as a message may show it: cut short, and no byte that a terminal
+// would take as a command.
+std::string Quoted(std::string_view value, bool whole) {
+  std::string out = "\"";
+  for (const char c : value.substr(0, kQuotedChars)) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u >= 0x7F || c == '"' || c == '\\') {
+      char escaped[5];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", u);
+      out += escaped;
+    } else {
+      out += c;
+    }
+  }
+  out += '"';
+  if (value.size() > kQuotedChars || !whole) out += " (cut short)";
+  return out;
+}
+
+// Takes the file's lines one by one, keeping only the first few complaints.
+class OptionsReader {
+ public:
+  OptionsReader(DesktopOptions& options, std::vector<std::string>& problems)
+      : options_(options), problems_(problems) {}
+
+  bool Take(const SettingLine& line) {
+    ++number_;
+    const std::string_view text = Trim(line.text.substr(0, line.text.find('#')));
+    if (text.empty()) return true;
+    const size_t equals = text.find('=');
+    const std::string name = equals == std::string_view::npos ? "" : Lower(Trim(text.substr(0, equals)));
+    if (name != "scale") {
+      Problem(std::string("only SCALE=") + kScalingChoices + " is known here");
+      return true;
+    }
+    const std::string_view value = Trim(text.substr(equals + 1));
+    if (auto s = ScalingNamed(value)) {
+      options_.scaling = *s;
+    } else {
+      Problem(std::string("SCALE is ") + kScalingChoices + ", not " + Quoted(value, line.whole));
+    }
+    return true;
+  }
+
+  void Finish() {
+    if (unshown_ > 0) {
+      problems_.push_back(std::string(kDesktopOptionsFile) + ": " + std::to_string(unshown_) +
+                          " more lines it cannot use");
+    }
+  }
+
+ private:
+  void Problem(const std::string& sentence) {
+    if (shown_ < kProblemsShown) {
+      problems_.push_back(std::string(kDesktopOptionsFile) + " line " + std::to_string(number_) +
+                          ": " + sentence);
+      ++shown_;
+    } else {
+      ++unshown_;
+    }
+  }
+  DesktopOptions& options_;
+  std::vector<std::string>& problems_;
+  size_t number_ = 0;
+  size_t shown_ = 0;
+  size_t unshown_ = 0;
+};
 
 }  // namespace
 
@@ -34,29 +107,17 @@ std::optional<Scaling> ScalingNamed(std::string_view name) {
 
 void ReadDesktopOptions(std::string_view text, DesktopOptions& options,
                         std::vector<std::string>& problems) {
-  int number = 0;
-  while (!text.empty()) {
-    const size_t end = std::min(text.find('\n'), text.size());
-    std::string_view line = text.substr(0, end);
-    text.remove_prefix(std::min(end + 1, text.size()));
-    ++number;
-    line = Trim(line.substr(0, line.find('#')));
-    if (line.empty()) continue;
-    const std::string where = std::string(kDesktopOptionsFile) + " line " + std::to_string(number);
-    const size_t equals = line.find('=');
-    const std::string name = equals == std::string_view::npos ? "" : Lower(Trim(line.substr(0, equals)));
-    if (name != "scale") {
-      problems.push_back(where + ": only SCALE=" + kScalingChoices + " is known here");
-      continue;
-    }
-    const std::string_view value = Trim(line.substr(equals + 1));
-    if (auto s = ScalingNamed(value)) {
-      options.scaling = *s;
-    } else {
-      problems.push_back(where + ": SCALE is " + kScalingChoices + ", not \"" +
-                         std::string(value) + "\"");
-    }
-  }
+  OptionsReader reader(options, problems);
+  ReadSettingLines(text, [&reader](const SettingLine& line) { return reader.Take(line); });
+  reader.Finish();
+}
+
+void ReadDesktopOptionsFile(const Files& files, DesktopOptions& options,
+                            std::vector<std::string>& problems) {
+  OptionsReader reader(options, problems);
+  ReadSettingLines(files, kDesktopOptionsFile,
+                   [&reader](const SettingLine& line) { return reader.Take(line); });
+  reader.Finish();
 }
 
 bool ReadCommandLine(int argc, const char* const* argv, DesktopOptions& options,

@@ -14,6 +14,10 @@
 
 #include "platform/window/picture_fit.h"
 
+namespace platform {
+class Files;
+}
+
 namespace platform::sdl {
 
 inline constexpr char kDesktopOptionsFile[] = "MORVANT.DSK";
@@ -24,10 +28,15 @@ struct DesktopOptions {
 
 std::optional<Scaling> ScalingNamed(std::string_view name);
 
-// Applies the settings in a MORVANT.DSK's text to `options`; for each line it cannot use,
-// one plain sentence goes to `problems`.
+// Applies the settings in a MORVANT.DSK's text to `options`, read as the settings file is
+// (a line at a time, each kept to its start), so that a file of any size costs little.
+// For the first few lines it cannot use, one plain sentence each goes to `problems`
+// (a value quoted short and with control bytes escaped), then one that counts the rest.
 void ReadDesktopOptions(std::string_view text, DesktopOptions& options,
                         std::vector<std::string>& problems);
+// The same for the MORVANT.DSK of the current directory, when there is one.
+void ReadDesktopOptionsFile(const Files& files, DesktopOptions& options,
+                            std::vector<std::string>& problems);
 
 // Applies the command line's options; false, with the reason in `problem`, at the first
 // argument that is not one of them.

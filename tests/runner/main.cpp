@@ -1,4 +1,9 @@
 // morvant-headless: runs the game, the launcher or the installer on the test backend.
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 #include <iostream>
 #include <string>
 #include <vector>
@@ -23,6 +28,11 @@ Program ProgramNamed(const std::string& name) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+  // The transcript is the same bytes on every system: no CR put before each line end.
+  ::_setmode(::_fileno(stdout), _O_BINARY);
+  ::_setmode(::_fileno(stderr), _O_BINARY);
+#endif
   std::string error;
   const std::vector<std::string> args(argv + 1, argv + argc);
   auto options = platform::headless::ParseCommandLine(args, error);
