@@ -10,6 +10,7 @@
 #include <map>
 
 #include "build_id.h"  // MORVANT_BUILD_ID, written by the build
+#include "platform/outside_text.h"
 
 namespace platform::record {
 namespace {
@@ -89,15 +90,19 @@ std::string DataFilesDiffer(const std::vector<DataFile>& recorded,
   std::map<std::string, std::pair<const DataFile*, const DataFile*>> byName;
   for (const DataFile& f : recorded) byName[f.name].first = &f;
   for (const DataFile& f : present) byName[f.name].second = &f;
+  // A recording may name a thousand files that are not here: a few make the point.
+  constexpr int kNamed = 5;
   std::string differ;
+  int count = 0;
   for (const auto& [name, pair] : byName) {
     if (PlayersFile(name) != players) continue;
-    const char* why = !pair.second  ? " (missing here)"
-                      : !pair.first ? " (not in the recording)"
+    const char* why = !pair.second                                    ? " (missing here)"
+                      : !pair.first                                   ? " (not in the recording)"
                       : pair.first->checksum != pair.second->checksum ? " (different)"
-                                                                       : nullptr;
-    if (why) differ += (differ.empty() ? "" : ", ") + name + why;
+                                                                      : nullptr;
+    if (why && ++count <= kNamed) differ += (differ.empty() ? "" : ", ") + Quoted(name) + why;
   }
+  if (count > kNamed) differ += " and " + std::to_string(count - kNamed) + " more";
   return differ;
 }
 

@@ -12,6 +12,7 @@
 #include "game/shell/main_program.h"
 #include "launcher/chain/children_inside.h"
 #include "platform/headless/runner.h"
+#include "platform/outside_text.h"
 #include "platform/platform.h"
 
 namespace {
@@ -54,7 +55,7 @@ int main(int argc, char** argv) {
   }
   const Program program = ProgramNamed(options->program);
   if (!program) {
-    std::cerr << "morvant-headless: the program \"" << options->program
+    std::cerr << "morvant-headless: the program \"" << platform::Quoted(options->program)
               << "\" is not built into this runner\n";
     return 2;
   }
