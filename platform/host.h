@@ -78,6 +78,10 @@ class Host {
   virtual void ChildStarts(std::string_view /*name*/) {}
   virtual void ChildEnds(std::string_view /*name*/, bool /*started*/, int /*code*/) {}
 
+  // The game says whether an assignment is under way, which a close of the window would
+  // end: a host that can ask first asks then. The host never looks at the game itself.
+  virtual void SetAssignmentRunning(bool /*running*/) {}
+
  private:
   std::vector<uint32_t> frame_;  // ShowRows's frame, for a host that takes whole frames
 };

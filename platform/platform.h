@@ -125,6 +125,9 @@ class Platform {
   // Only `band` of it, its first row at `rows`, each next one `pitch` pixels further on.
   void RenderRows(uint32_t* rows, int pitch, RowBand band) const;
 
+  // Whether an assignment is under way (the host asks before a close ends one).
+  void SetAssignmentRunning(bool running) { host_.SetAssignmentRunning(running); }
+
   [[noreturn]] void Exit(int code);
 
   // The program's state as a JSON object in text, for the test backend's dump. The game
