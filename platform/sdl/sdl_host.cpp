@@ -49,14 +49,6 @@ void ReportNoWindow(const char* what) {
   std::fflush(stderr);
 }
 
-// The largest whole multiple that fits the usable area of the desktop (without its
-// panels) where the window opens.
-void StartSize(int& width, int& height) {
-  SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, kScreenWidth, kScreenHeight + 32};
-  StartWindowSize(usable.w, usable.h, width, height);
-}
-
 int ButtonBit(Uint8 sdlButton) {
   switch (sdlButton) {
     case SDL_BUTTON_LEFT:
@@ -70,12 +62,6 @@ int ButtonBit(Uint8 sdlButton) {
   }
 }
 
-HostEvent EventOf(HostEvent::Type type) {
-  HostEvent e;
-  e.type = type;
-  return e;
-}
-
 HostEvent KeyEvent(KeyStroke k) {
   HostEvent e;
   e.type = HostEvent::Type::Key;
@@ -86,7 +72,8 @@ HostEvent KeyEvent(KeyStroke k) {
 }  // namespace
 
 SdlHost::SdlHost(const DesktopOptions& options)
-    : start_(std::chrono::steady_clock::now()), scaling_(options.scaling) {
+    : start_(std::chrono::steady_clock::now()), options_(options), scaling_(options.scaling) {
+  audio_.SetGain(SoundGain(options_));
   // Our programs have an ordinary main; SDL must not expect its own.
   SDL_SetMainReady();
   auto wall = std::chrono::system_clock::now();
@@ -105,13 +92,14 @@ SdlHost::~SdlHost() {
   SDL_Quit();
 }
 
-double SdlHost::Now() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-}
+// The game's time leaves out every moment the host held it.
+double SdlHost::Now() { return pause_.Now(RealNow()); }
 
 bool SdlHost::PollEvent(HostEvent& event) {
   SDL_Event e;
   while (events_.Empty() && window_ && NextSdlEvent(e)) TakeIn(e);
+  HoldWhileShown();
+  EndFlashIfDue();
   return events_.Take(event);
 }
 
@@ -144,6 +132,10 @@ void SdlHost::WaitForEvent(double seconds, bool roundUp) {
   if (seconds <= 0) return;
   double ms = seconds * 1000.0;
   int wait = static_cast<int>(roundUp ? std::ceil(ms) : std::floor(ms));
+  // The screenshot's flash ends on time even while the game waits long.
+  if (const double flash = UntilFlashEnds(); flash >= 0) {
+    wait = std::min(wait, static_cast<int>(std::ceil(flash * 1000.0)));
+  }
   if (!window_ || wait <= 0) {
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
     return;
@@ -152,12 +144,16 @@ void SdlHost::WaitForEvent(double seconds, bool roundUp) {
   SDL_Event e;
   if (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) TakeIn(e);
   lastAsked_ = Now();
+  HoldWhileShown();
+  EndFlashIfDue();
 }
 
 void SdlHost::TakeIn(const SDL_Event& e) {
   switch (e.type) {
+    // With the close box answered as a window event, this is a signal (SIGTERM, SIGINT)
+    // or the session ending: nobody is there to answer a question.
     case SDL_QUIT:
-      events_.Push(EventOf(HostEvent::Type::Quit));
+      Apply({false, true, -1});
       break;
     case SDL_KEYDOWN:
       OnKeyDown(e.key);
@@ -169,6 +165,7 @@ void SdlHost::TakeIn(const SDL_Event& e) {
       MovePointer(e.motion.x, e.motion.y);
       break;
     case SDL_MOUSEBUTTONDOWN:
+      if (OnOverlayClick(e.button.x, e.button.y, ButtonBit(e.button.button))) break;
       MovePointer(e.button.x, e.button.y);
       events_.Buttons(events_.buttons() | ButtonBit(e.button.button));
       break;
@@ -191,6 +188,7 @@ void SdlHost::TakeIn(const SDL_Event& e) {
       Redraw();
       break;
     default:
+      OnControllerEvent(e);
       break;
   }
 }
@@ -202,6 +200,7 @@ void SdlHost::OnKeyDown(const SDL_KeyboardEvent& e) {
     if (!e.repeat) ToggleFullScreen();
     return;
   }
+  if (OnHostKey(e)) return;
   if (auto k = KeyForScancode(e.keysym.scancode, e.keysym.mod)) {
     k->repeat = lastKeyRepeat_;
     events_.Push(KeyEvent(*k));
@@ -211,7 +210,7 @@ void SdlHost::OnKeyDown(const SDL_KeyboardEvent& e) {
 void SdlHost::OnText(const SDL_TextInputEvent& e) {
   // Alt with a letter gives no character on a PC. Only the left Alt: the right one is
   // AltGr on many layouts and types characters of its own.
-  if (lastKeyMod_ & KMOD_LALT) return;
+  if ((lastKeyMod_ & KMOD_LALT) || overlay_.HoldsGame()) return;
   for (KeyStroke k : KeysForText(e.text)) {
     k.repeat = lastKeyRepeat_;
     events_.Push(KeyEvent(k));
@@ -258,7 +257,24 @@ bool SdlHost::OnWindowEvent(const SDL_WindowEvent& e) {
       return true;
     // A button released outside the window is never reported; it must not stay held.
     case SDL_WINDOWEVENT_FOCUS_LOST:
+    case SDL_WINDOWEVENT_MINIMIZED:
       events_.Buttons(0);
+      Apply(overlay_.FocusLost());
+      return false;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      Apply(overlay_.FocusGained());
+      return false;
+    // The close box and Alt+F4 ask first while an assignment runs.
+    case SDL_WINDOWEVENT_CLOSE:
+      Apply(overlay_.CloseRequested(assignmentRunning_));
+      return false;
+    case SDL_WINDOWEVENT_MOVED:
+      if (!FullScreen()) {
+        WindowPlace place;
+        SDL_GetWindowPosition(window_, &place.x, &place.y);
+        SDL_GetWindowSize(window_, &place.width, &place.height);
+        windowed_ = place;
+      }
       return false;
     default:
       return false;
@@ -276,16 +292,18 @@ void SdlHost::MovePointer(int wx, int wy) {
 
 bool SdlHost::OpenScreen() {
   if (window_) return true;
+  ReloadOptions();
   PreferSoftwareRendering();
+  // The close box comes as a window event, so that it can ask first; SDL_QUIT is then
+  // left for the signals that cannot be answered.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   AllowOnlyVisibleDrivers();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     ReportNoWindow("Cannot open the display");
     return false;
   }
-  int width = 0, height = 0;
-  StartSize(width, height);
-  window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                             SDL_WINDOW_RESIZABLE);
+  const WindowPlace place = OpeningPlace();
+  window_ = SDL_CreateWindow(kTitle, place.x, place.y, place.width, place.height, SDL_WINDOW_RESIZABLE);
   if (window_ && !std::getenv("SDL_RENDER_DRIVER")) shared_ = SharedPicture::ForWindow(window_);
   if (shared_) {
     picture_.assign(static_cast<size_t>(kScreenWidth) * kScreenHeight, 0xFF000000u);
@@ -310,6 +328,8 @@ bool SdlHost::OpenScreen() {
   });
   pictureLost_ = true;  // black is not yet what the platform has shown
   events_.ForgetPointer();
+  if (options_.controller) controllers_.Start();
+  if (keepOptions_ && options_.fullScreen && !FullScreen()) ToggleFullScreen();
   return true;
 }
 
@@ -322,6 +342,11 @@ void SdlHost::CloseScreen() {
 }
 
 void SdlHost::DestroyWindow() {
+  RememberWindow();
+  controllers_.Stop();
+  if (overlayTexture_) SDL_DestroyTexture(overlayTexture_);
+  overlayTexture_ = nullptr;
+  flashUntil_ = -1;
   wait_.Detach();
   shared_.reset();
   picture_ = {};

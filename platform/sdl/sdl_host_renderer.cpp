@@ -137,6 +137,11 @@ void SdlHost::Show(int first, int rows) {
   if (onePass_ && fittedCurrent_ && !ScaleRows(first, rows, top, bottom)) fittedCurrent_ = false;
   intermediateCurrent_ = false;
   if (CatchUpWithWindow()) return;
+  // Over the overlay a band would cover what the host draws there.
+  if (OverlayVisible()) {
+    Redraw();
+    return;
+  }
   const bool drawnBefore = keepsPicture_ && pictureCurrent_;
   if (onePass_ && fittedCurrent_) {
     if (drawnBefore) {
@@ -215,6 +220,7 @@ void SdlHost::RedrawThroughRenderer() {
   }
   ClearAroundPicture();
   SDL_RenderCopy(renderer_, shown, part, &dest);
+  DrawOverlay(fit_.dest);
   SDL_RenderPresent(renderer_);
   pictureCurrent_ = true;
   wait_.MarkStale();

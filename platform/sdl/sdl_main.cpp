@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
+#include <signal.h>
+#include <unistd.h>
+
+#include "platform/window/desktop_options_store.h"
 #include "platform/record/session.h"
 #include "platform/sdl/sdl_host.h"
 
@@ -15,13 +18,20 @@ namespace platform::sdl {
 namespace {
 
 DesktopOptions OptionsOfGameDirectory() {
-  DesktopOptions options;
-  auto bytes = Files().Read(kDesktopOptionsFile);
-  if (!bytes) return options;
   std::vector<std::string> problems;
-  ReadDesktopOptions(std::string(bytes->begin(), bytes->end()), options, problems);
+  DesktopOptions options = LoadDesktopOptions({}, problems);
   for (const std::string& p : problems) std::fprintf(stderr, "%s\n", p.c_str());
   return options;
+}
+
+// A hang-up (the terminal or the session going) ends the game as SIGTERM does, which SDL
+// turns into a quit the game takes at its next read, as it takes the menu's QUIT: its
+// files are written whole or not at all.
+void EndCleanlyOnHangUp() {
+  struct sigaction action {};
+  action.sa_handler = [](int) { ::kill(::getpid(), SIGTERM); };
+  sigemptyset(&action.sa_mask);
+  ::sigaction(SIGHUP, &action, nullptr);
 }
 
 // A choice made on the command line holds for the programs this one starts as well.
@@ -57,11 +67,24 @@ int RunOnDesktop(std::function<int(platform::Platform&)> program, const DesktopO
 
 namespace {
 
+int RunInGameDirectory(const std::function<int(platform::Platform&)>& program,
+                       const DesktopOptions& options) {
+  SdlHost host(options);
+  host.KeepOptionsInGameDirectory();
+  Platform platform(host);
+  return RunMapped(program, platform);
+}
+
+}  // namespace
+
+namespace {
+
 // The run, recorded or replayed when the command line asks for it.
 int RunSession(const std::function<int(platform::Platform&)>& program,
                const DesktopOptions& options, const record::SessionOptions& session,
                const std::string& name) {
   SdlHost host(options);
+  host.KeepOptionsInGameDirectory();
   return record::RunSession(
       host, name, session,
       [&](Platform& p, const record::ReplayHost*) { return RunMapped(program, p); }, std::cerr,
@@ -71,6 +94,7 @@ int RunSession(const std::function<int(platform::Platform&)>& program,
 }  // namespace
 
 int DesktopMain(int argc, char** argv, std::function<int(platform::Platform&)> program) {
+  EndCleanlyOnHangUp();
   DesktopOptions options = OptionsOfGameDirectory();
   TakeScalingPassedOn(options);
   std::string problem;
@@ -88,7 +112,7 @@ int DesktopMain(int argc, char** argv, std::function<int(platform::Platform&)> p
   }
   if (rest.size() > 1) PassScalingOn(options);
   if (session->record.empty() && session->replay.empty()) {
-    return RunOnDesktop(std::move(program), options);
+    return RunInGameDirectory(program, options);
   }
   return RunSession(program, options, *session, record::ProgramName(rest[0]));
 }

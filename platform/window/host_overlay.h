@@ -45,6 +45,8 @@ class HostOverlay {
   Outcome CloseRequested(bool assignmentRunning);
   Outcome FocusLost();
   Outcome FocusGained();
+  // Nothing shown any more (the game is ending).
+  void Dismiss() { shown_ = Shown::None; }
 
   // The overlay as 640 x 480 pixels 0xAARRGGBB to be blended over the picture (alpha 0
   // where the picture shows through); all of it 0 when nothing is shown.
