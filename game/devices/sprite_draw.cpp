@@ -3,6 +3,7 @@
 #include "game/devices/pictures.h"
 #include "game/devices/sprites/sprite_set.h"
 #include "game/game.h"
+#include "platform/lamp_look.h"
 
 namespace morvant {
 namespace {
@@ -99,7 +100,8 @@ void DrawCell(Game& g, const sp::Picture& pic, int x, int y) {
 void DrawSprite(Game& g, int16_t n, int16_t x, int16_t y, int16_t page, int16_t scroll,
                 int16_t base) {
   if (!sp::Exists(n) || !InView(x, scroll)) return;
-  const sp::Picture& pic = sp::Get(n);
+  const sp::Picture& pic =
+      sp::Get(n, platform::SignalShapes() ? sp::LampSet::kShapes : sp::LampSet::kPlain);
   if (n <= kLastDrawn) {
     Draw(g, pic, x, y, page);
   } else if (n < sp::kFirstPanel) {

@@ -1,4 +1,5 @@
-// Saving an assignment to the crew's file, and picking a saved one to restore.
+// Saving an assignment to the crew's file and picking a saved one to restore: the prompts,
+// the picker and the checks around them (the file's text is save_file.h's).
 #pragma once
 
 namespace morvant {

@@ -75,6 +75,7 @@ int main(int argc, char** argv) {
   Canvas scene = DrawScenePreview(schematic, tables, vehicles, {morvant::roles::kCouplingStart});
   ok = ok && WritePng(preview + "/west_yard_train.png", Crop(scene, 0, 1280), 2) &&
        WritePng(preview + "/scene.png", scene) &&
-       WritePng(preview + "/switches.png", DrawSwitchSheet(schematic, tables), 2);
+       WritePng(preview + "/switches.png", DrawSwitchSheet(schematic, tables), 2) &&
+       WritePng(preview + "/signals.png", DrawSignalSheet(schematic, tables), 3);
   return ok ? 0 : 1;
 }

@@ -4,12 +4,55 @@
 #include <string>
 
 #include "game/devices/sprites/sprite_set.h"
+#include "tools/layout/colour_vision.h"
 #include "tools/layout/layout_build.h"
 
 namespace morvant::layout {
 
-void PutPicture(Canvas& c, int n, int col, int line) {
-  ForPicture(n, col, line, [&](int x, int y, int colour) { c.Set(x, y, colour); });
+void PutPicture(Canvas& c, int n, int col, int line, sprites::LampSet lamps) {
+  ForPicture(n, col, line, [&](int x, int y, int colour) { c.Set(x, y, colour); }, lamps);
+}
+
+Canvas SignalCloseUp(const Canvas& schematic, const TrackTables& t, int signal, int aspect,
+                     sprites::LampSet lamps) {
+  const auto& s = t.sig[signal];
+  const sprites::Picture& lamp = sprites::Get(aspect, lamps);
+  const int col = s.x / 8, line = s.y - 2;
+  const int x0 = (col + lamp.columnOffset) * 8 + lamp.width / 2 - kLampCloseUp / 2;
+  const int y0 = line + lamp.lineOffset + lamp.rows / 2 - kLampCloseUp / 2;
+  Canvas out(kLampCloseUp, kLampCloseUp, 0);
+  for (int y = 0; y < kLampCloseUp; ++y)
+    for (int x = 0; x < kLampCloseUp; ++x) {
+      const int sx = x0 + x, sy = y0 + y;
+      if (sx >= 0 && sy >= 0 && sx < schematic.width && sy < schematic.height)
+        out.Set(x, y, schematic.Get(sx, sy));
+    }
+  ForPicture(aspect, col, line, [&](int x, int y, int colour) { out.Set(x - x0, y - y0, colour); },
+             lamps);
+  return out;
+}
+
+RgbImage DrawSignalSheet(const Canvas& schematic, const TrackTables& t) {
+  constexpr int kGap = 2, kGroupGap = 8, kSetGap = 24;
+  constexpr int kAspects = sprites::kLampCount;
+  const int group = kAspects * (kLampCloseUp + kGap) + kGroupGap;
+  const int set = static_cast<int>(kVisions.size()) * group + kSetGap;
+  const int rowHeight = kLampCloseUp + kGap;
+  RgbImage sheet(2 * set, std::max(t.signalCount, 1) * rowHeight);
+  const sprites::LampSet sets[2] = {sprites::LampSet::kShapes, sprites::LampSet::kPlain};
+  for (int i = 1; i <= t.signalCount; ++i) {
+    if (!t.sig[i].exists) continue;
+    for (int k = 0; k < 2; ++k)
+      for (size_t v = 0; v < kVisions.size(); ++v)
+        for (int aspect = 1; aspect <= kAspects; ++aspect) {
+          const Canvas c = SignalCloseUp(schematic, t, i, aspect, sets[k]);
+          const int left = k * set + static_cast<int>(v) * group + (aspect - 1) * (kLampCloseUp + kGap);
+          const int top = (i - 1) * rowHeight;
+          for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) sheet.Set(left + x, top + y, SeenAs(c.Get(x, y), kVisions[v]));
+        }
+  }
+  return sheet;
 }
 
 namespace {

@@ -138,11 +138,16 @@ void ParseFile(const SpriteText& t, Parsed& out) {
   }
 }
 
+bool HoldsPlainLamps(const SpriteText& t) {
+  return t.name.starts_with("plain_");
+}
+
 }  // namespace
 
 std::vector<Picture> ReadSpriteSet(const std::vector<SpriteText>& texts) {
   Parsed parsed;
-  for (const SpriteText& t : texts) ParseFile(t, parsed);
+  for (const SpriteText& t : texts)
+    if (!HoldsPlainLamps(t)) ParseFile(t, parsed);
   for (auto [n, source] : parsed.copies) {
     auto it = parsed.pictures.find(source);
     if (it == parsed.pictures.end())
@@ -162,11 +167,34 @@ std::vector<Picture> ReadSpriteSet(const std::vector<SpriteText>& texts) {
   return all;
 }
 
+// The plain lamps stand in for pictures 1..3 only, so they hold exactly those.
+std::vector<Picture> ReadPlainLamps(const std::vector<SpriteText>& texts) {
+  Parsed parsed;
+  for (const SpriteText& t : texts)
+    if (HoldsPlainLamps(t)) ParseFile(t, parsed);
+  std::vector<Picture> lamps(kLampCount + 1);
+  for (int n = 1; n <= kLampCount; ++n) {
+    auto it = parsed.pictures.find(n);
+    if (it == parsed.pictures.end())
+      throw std::runtime_error("the plain lamps lack lamp " + std::to_string(n));
+    lamps[n] = std::move(it->second);
+    parsed.pictures.erase(it);
+  }
+  if (!parsed.pictures.empty() || !parsed.copies.empty())
+    throw std::runtime_error("the plain lamps hold a picture that is not a lamp");
+  return lamps;
+}
+
 namespace {
 
 const std::vector<Picture>& All() {
   static const std::vector<Picture> all = ReadSpriteSet(SpriteTexts());
   return all;
+}
+
+const std::vector<Picture>& PlainLamps() {
+  static const std::vector<Picture> lamps = ReadPlainLamps(SpriteTexts());
+  return lamps;
 }
 
 void PutWord(std::vector<uint8_t>& out, int v) {
@@ -189,8 +217,9 @@ int ShapeOf(int n) {
   return n >= kFirstErase && n <= kLastErase ? n - 40 : n;
 }
 
-const Picture& Get(int n) {
+const Picture& Get(int n, LampSet lamps) {
   if (!Exists(n)) throw std::out_of_range("no picture " + std::to_string(n));
+  if (lamps == LampSet::kPlain && n <= kLampCount) return PlainLamps()[n];
   return All()[ShapeOf(n)];
 }
 

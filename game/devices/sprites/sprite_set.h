@@ -11,6 +11,7 @@
 namespace morvant::sprites {
 
 constexpr int kPictureCount = 99;
+constexpr int kLampCount = 3;  // 1 clear, 2 caution, 3 stop
 constexpr int kFirstErase = 49;  // 49..88 erase pictures 9..48 with their shapes
 constexpr int kLastErase = 88;
 constexpr int kFirstPanel = 89;  // 89..99: opaque consist-panel cells
@@ -48,12 +49,18 @@ struct Picture {
   int BytesPerRow() const { return (width + 7) / 8; }
 };
 
+// How the signal lamps (pictures 1..3) tell their aspects apart: by shape as well as by
+// colour (lamps.txt, the default), or by colour alone (plain_lamps.txt), as the player
+// chooses. Every other picture is the same in both.
+enum class LampSet { kShapes, kPlain };
+
 // Whether `n` names a picture (1..99; 49..88 are the erase pictures).
 bool Exists(int n);
 // The picture whose shape number `n` uses: n - 40 for the erase pictures, else n.
 int ShapeOf(int n);
-// Picture `n` (the shape of n - 40 for 49..88). Out of range: std::out_of_range.
-const Picture& Get(int n);
+// Picture `n` (the shape of n - 40 for 49..88), its lamps from `lamps`. Out of range:
+// std::out_of_range.
+const Picture& Get(int n, LampSet lamps = LampSet::kShapes);
 // The compact form of one picture: for 1..48 a header of four little-endian int16
 // (6 * rows, rows, column offset, line offset), the 6-byte row entries and the plane
 // bytes; for 89..99 the four planes of 26 rows of 8 bytes.
@@ -61,7 +68,9 @@ std::vector<uint8_t> StoredForm(int n);
 
 // Reads a sprite set from its text files: element n is picture n (0 and 49..88 empty).
 // A faulty text throws std::runtime_error naming the file and line; the compiled-in set
-// is read this way on first use.
+// is read this way on first use. Texts named `plain_*` are left out: they hold the plain
+// lamps, which ReadPlainLamps reads (element n is lamp n, 1..3).
 std::vector<Picture> ReadSpriteSet(const std::vector<SpriteText>& texts);
+std::vector<Picture> ReadPlainLamps(const std::vector<SpriteText>& texts);
 
 }  // namespace morvant::sprites

@@ -114,10 +114,15 @@ TEST(SpriteSet, TopViewsCarryTheirMarkInAWhiteCircle) {
 }
 
 TEST(SpriteSet, LampsShowTheirAspectAndPanelCellsAreOpaque) {
-  EXPECT_EQ(Get(1).Pixel(2, 2), 3);
-  EXPECT_EQ(Get(2).Pixel(2, 2), 7);
-  EXPECT_EQ(Get(3).Pixel(2, 2), 14);
-  EXPECT_EQ(Get(1).Pixel(0, 0), kTransparent);  // round, not square
+  const int colours[] = {0, 3, 7, 14};  // clear green, caution yellow, stop red
+  for (LampSet set : {LampSet::kShapes, LampSet::kPlain})
+    for (int n = 1; n <= kLampCount; ++n) {
+      EXPECT_EQ(Get(n, set).Pixel(2, 0), colours[n]) << n;
+      EXPECT_EQ(Get(n, set).Pixel(0, 0), kTransparent) << n;  // round, not square
+    }
+  EXPECT_EQ(Get(1).Pixel(2, 2), 0);  // the ring of clear is dark inside
+  EXPECT_EQ(Get(1, LampSet::kPlain).Pixel(2, 2), 3);
+  EXPECT_EQ(&Get(11, LampSet::kPlain), &Get(11));  // only the lamps have two looks
   for (int n = 89; n <= 99; ++n)
     for (int y = 0; y < 26; ++y)
       for (int x = 0; x < 64; ++x) ASSERT_NE(Get(n).Pixel(x, y), kTransparent) << n;
@@ -175,6 +180,31 @@ TEST(SpriteText, ReadsATinySetAndRefusesFaultyPictures) {
   };
   for (const auto& c : cases)
     EXPECT_THAT(ErrorOf(TinySet(c.number, c.block)), ::testing::HasSubstr(c.message)) << c.block;
+}
+
+// The plain lamps stand beside a whole set: read apart from it, and only lamps 1..3.
+TEST(SpriteText, PlainLampsAreReadApartAndHoldOnlyTheLamps) {
+  const std::string lamp = "offset 0 0\nsize 1 1\n7\n";
+  const std::string lamps = "picture 1\n" + lamp + "picture 2\n" + lamp + "picture 3\n" + lamp;
+  const std::vector<SpriteText> both = {{"set.txt", TinySet(0, "")}, {"plain_lamps.txt", lamps}};
+  EXPECT_EQ(ReadSpriteSet(both)[2].Pixel(0, 0), 15);
+  EXPECT_EQ(ReadPlainLamps(both)[2].Pixel(0, 0), 7);
+  const struct {
+    std::string text, message;
+  } cases[] = {
+      {"picture 1\n" + lamp + "picture 2\n" + lamp, "lack lamp 3"},
+      {lamps + "picture 4\n" + lamp, "a picture that is not a lamp"},
+      {lamps + "picture 5 copy 1\n", "a picture that is not a lamp"},
+  };
+  for (const auto& c : cases) {
+    const std::vector<SpriteText> texts = {{"plain_lamps.txt", c.text}};
+    try {
+      ReadPlainLamps(texts);
+      ADD_FAILURE() << c.text;
+    } catch (const std::runtime_error& e) {
+      EXPECT_THAT(e.what(), ::testing::HasSubstr(c.message));
+    }
+  }
 }
 
 TEST(SpriteText, EdgeHolesStayInTheMasks) {

@@ -1,17 +1,18 @@
 #!/usr/bin/env python3
 """Drafts the sprite set's text files from shape descriptions.
 
-The text files one folder up are the source of truth and are edited by hand; this script
-only made the first drafts (and can redraw a group after a change of shape), because the
-rising and falling pictures are the level ones turned to the 1-in-2 grade of the track,
-which is tedious to do pixel by pixel. Run it from anywhere: it writes next to itself.
+The text files in game/devices/sprites are the source of truth and are edited by hand;
+this script only made the first drafts (and can redraw a group after a change of shape),
+because the rising and falling pictures are the level ones turned to the 1-in-2 grade of
+the track, which is tedious to do pixel by pixel. Run it from anywhere: it finds the tree
+from where it lies.
 """
 import math
 import os
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-OUT = os.path.dirname(HERE)
-FONT_H = os.path.join(OUT, "..", "font.h")
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+OUT = os.path.join(ROOT, "game", "devices", "sprites")
+FONT_H = os.path.join(ROOT, "game", "devices", "font.h")
 
 HEX = "0123456789ABCDEF"
 GRADE = math.atan2(1, 2)  # sloped track climbs one line for every two pixels
@@ -422,13 +423,20 @@ def side_empty():
 
 
 # ---------------------------------------------------------------- small pictures
-def lamp(colour):
+# The aspects' shapes, so that a lamp reads without its colour: "#" lit, "o" dark, "*"
+# the glint. The plain lamps are all of the first.
+LAMP_FILLED = [".###.", "#*###", "#####", "#####", ".###."]
+LAMP_RING = [".###.", "#ooo#", "#ooo#", "#ooo#", ".###."]
+LAMP_BAR = [".###.", "#*###", "#ooo#", "#####", ".###."]
+
+
+def lamp(colour, shape=LAMP_FILLED):
     c = Canvas(5, 5)
-    for y, row in enumerate([".###.", "#####", "#####", "#####", ".###."]):
+    lit = {"#": colour, "o": 0, "*": 15}  # the glint, so the lamp reads as lit
+    for y, row in enumerate(shape):
         for x, ch in enumerate(row):
-            if ch == "#":
-                c.set(x, y, colour)
-    c.set(1, 1, 15)  # a glint, so the lamp reads as lit
+            if ch in lit:
+                c.set(x, y, lit[ch])
     return c
 
 
@@ -479,7 +487,17 @@ def write(name, header, blocks):
 def main():
     head = ("# %s\n# One picture per block: number, offset (8-pixel columns, lines), size\n"
             "# (pixels), then its rows. Hex digits are colour numbers, \".\" is outside.\n")
-    write("lamps.txt", head % "Signal lamps: the aspect shown at a signal.",
+    write("lamps.txt", head % ("Signal lamps: the aspect shown at a signal, by shape as well as "
+                               "by colour, so that\n# a player who cannot tell the colours apart "
+                               "still reads it: clear is a ring, caution a\n# lamp crossed by a "
+                               "dark bar, stop a filled lamp."),
+          [block(n, name, (0, 0), lamp(c, shape))
+           for n, name, c, shape in ((1, "clear: a green ring", 3, LAMP_RING),
+                                     (2, "caution: a yellow lamp with a bar", 7, LAMP_BAR),
+                                     (3, "stop: a filled red lamp", 14, LAMP_FILLED))])
+    write("plain_lamps.txt", head % ("Signal lamps told apart by colour alone, as they were first "
+                                     "drawn: the set the player\n# may choose instead of the shaped "
+                                     "lamps of lamps.txt. Only pictures 1..3."),
           [block(n, name, (0, 0), lamp(c))
            for n, name, c in ((1, "green lamp", 3), (2, "yellow lamp", 7), (3, "red lamp", 14))])
     write("other_train.txt", head % "The other train's long car (its engine is the local's).",

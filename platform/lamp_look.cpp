@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/lamp_look.h"
+
+#include <atomic>
+
+namespace platform {
+namespace {
+
+// Atomic because a desktop host may take the option in on a thread of its own.
+std::atomic<bool> signalShapes{true};
+
+}  // namespace
+
+void SetSignalShapes(bool shapes) {
+  signalShapes.store(shapes, std::memory_order_relaxed);
+}
+
+bool SignalShapes() {
+  return signalShapes.load(std::memory_order_relaxed);
+}
+
+}  // namespace platform
