@@ -350,6 +350,7 @@ void SdlHost::DestroyWindow() {
   wait_.Detach();
   shared_.reset();
   picture_ = {};
+  underOverlay_.clear();
   ReleaseFitted();
   ReleaseIntermediate();
   if (texture_) SDL_DestroyTexture(texture_);

@@ -121,6 +121,7 @@ class SdlHost final : public Host {
   void Apply(const HostOverlay::Outcome& outcome);
   void ApplyOption(int line);
   void HoldWhileShown();
+  void RedrawWithOverlay();
   bool OverlayVisible() const;
   void DrawOverlay(const PictureRect& dest);
   void TakeScreenshot();
@@ -138,6 +139,7 @@ class SdlHost final : public Host {
   bool assignmentRunning_ = false;
   bool keepOptions_ = false;
   std::vector<uint32_t> overlayPixels_;
+  std::vector<uint32_t> underOverlay_;  // the picture under the layer, on shared pixels
   SDL_Texture* overlayTexture_ = nullptr;
   double flashUntil_ = -1;  // real time the screenshot's flash ends
   std::string lastScreenshot_;

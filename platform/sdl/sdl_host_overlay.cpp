@@ -98,7 +98,7 @@ void SdlHost::Apply(const HostOverlay::Outcome& outcome) {
   if (outcome.changed >= 0) ApplyOption(outcome.changed);
   if (outcome.redraw || outcome.quit) {
     pictureCurrent_ = false;
-    Redraw();
+    RedrawWithOverlay();
   }
 }
 
@@ -131,7 +131,7 @@ void SdlHost::HoldWhileShown() {
   if (holding_ || !overlay_.HoldsGame() || !window_) return;
   holding_ = true;
   pause_.Pause(RealNow());
-  Redraw();
+  RedrawWithOverlay();
   SDL_Event e;
   while (overlay_.HoldsGame() && window_) {
     const double flash = UntilFlashEnds();
@@ -142,7 +142,27 @@ void SdlHost::HoldWhileShown() {
   pause_.Resume(RealNow());
   holding_ = false;
   pictureCurrent_ = false;
-  Redraw();
+  RedrawWithOverlay();
+}
+
+// The window's pixels shared with the X server are scaled from the picture's one copy:
+// while the game is held (and draws nothing) the layer goes over that copy, and the
+// picture as it was comes back the moment the game goes on.
+void SdlHost::RedrawWithOverlay() {
+  if (!shared_) {
+    Redraw();
+    return;
+  }
+  if (!underOverlay_.empty()) picture_ = underOverlay_;
+  if (holding_ && overlay_.HoldsGame()) {
+    underOverlay_ = picture_;
+    overlayPixels_.resize(picture_.size());
+    overlay_.Draw(overlayPixels_.data());
+    BlendOver(overlayPixels_.data(), picture_.data(), kScreenHeight);
+  } else {
+    underOverlay_.clear();
+  }
+  ShowShared(0, kScreenHeight);
 }
 
 bool SdlHost::OverlayVisible() const { return overlay_.HoldsGame() || flashUntil_ >= 0; }
@@ -168,16 +188,19 @@ void SdlHost::DrawOverlay(const PictureRect& place) {
 
 // F12: the picture as the game shows it, without the overlay.
 void SdlHost::TakeScreenshot() {
-  if (!texture_) return;
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
   std::vector<uint32_t> copy(static_cast<size_t>(kScreenWidth) * kScreenHeight);
-  for (int y = 0; y < kScreenHeight; ++y) {
-    const auto* row = static_cast<const uint32_t*>(pixels) + y * (pitch / 4);
-    std::copy_n(row, kScreenWidth, copy.begin() + y * kScreenWidth);
+  if (shared_) {
+    copy = underOverlay_.empty() ? picture_ : underOverlay_;
+  } else {
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (!texture_ || SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
+    for (int y = 0; y < kScreenHeight; ++y) {
+      const auto* row = static_cast<const uint32_t*>(pixels) + y * (pitch / 4);
+      std::copy_n(row, kScreenWidth, copy.begin() + y * kScreenWidth);
+    }
+    SDL_UnlockTexture(texture_);
   }
-  SDL_UnlockTexture(texture_);
   const std::time_t t = std::time(nullptr);
   std::tm local{};
   localtime_r(&t, &local);
