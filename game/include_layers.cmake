@@ -11,16 +11,13 @@
 set(anywhere game.h exit_codes.h layout/state.h layout/layout_roles.h)
 
 # The folders, lowest first, and what each may include besides itself and the above.
-# Single files named here are the natural cross-references of the shared program: the
-# message line is the shell's but every module writes on it; the progress dots count the
-# settings read as well as the layout load.
 set(layers devices input help services layout operations shell)
 set(may_devices)
 set(may_input devices)
 set(may_help devices)
-set(may_services devices help layout/progress_dot.h shell/message_line.h)
-set(may_layout devices services shell/message_line.h)
-set(may_operations devices input help services layout shell/message_line.h)
+set(may_services devices help)
+set(may_layout devices services)
+set(may_operations devices input help services layout)
 set(may_shell devices input help services layout operations)
 
 function(allowed folder target result)
@@ -29,15 +26,17 @@ function(allowed folder target result)
     set(${result} TRUE PARENT_SCOPE)  # the game's own top-level headers
     return()
   endif()
-  foreach(entry IN LISTS anywhere may_${folder})
-    if(target STREQUAL entry OR target MATCHES "^${entry}/" OR target MATCHES "^${folder}/")
+  list(FIND anywhere "${target}" shared)
+  if(shared GREATER -1 OR target MATCHES "^${folder}/")
+    set(${result} TRUE PARENT_SCOPE)
+    return()
+  endif()
+  foreach(below IN LISTS may_${folder})
+    if(target MATCHES "^${below}/")
       set(${result} TRUE PARENT_SCOPE)
       return()
     endif()
   endforeach()
-  if(target MATCHES "^${folder}/")
-    set(${result} TRUE PARENT_SCOPE)
-  endif()
 endfunction()
 
 set(faults)

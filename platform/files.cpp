@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <cctype>
 #include <charconv>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <memory>
 #include <random>
@@ -22,6 +24,7 @@ constexpr size_t kPieceBytes = 65536;
 constexpr size_t kTempTargetChars = 200;  // so that the new file's name stays a legal one
 constexpr size_t kTempRandomChars = 10;
 constexpr int kTempAttempts = 100;
+constexpr time_t kStaleSeconds = 60;
 
 char Lower(char c) {
   return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -120,8 +123,22 @@ bool IsTempOf(const std::string& entry, const std::string& prefix) {
          entry.compare(entry.size() - kSuffix.size(), kSuffix.size(), kSuffix) == 0;
 }
 
-// A save that was cut short (the program killed) leaves its new file behind; the next
-// save of the same name takes it away, and with it the fixed name earlier builds used.
+// Another writer's file of the same target, still being written: made within the last
+// minute (its writer may not have locked it yet), or locked by its writer (a slow one,
+// or one stopped mid-save, that a later save must not pull the file from under).
+bool BeingWritten(const std::string& name, const struct stat& st) {
+  if (std::time(nullptr) - st.st_mtime < kStaleSeconds) return true;
+  const int fd = ::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  ::close(fd);
+  return locked;
+}
+
+// A save that was cut short (the program killed) leaves its new file behind; a later save
+// of the same name takes it away once it is stale, and with it the fixed name earlier
+// builds used. Two games saving into one directory each keep their own file: a writer
+// makes only regular files, so a link under such a name is always a plant and goes.
 // Removing a name never touches what a link of that name points to.
 void RemoveLeftovers(const std::string& target) {
   const std::string prefix = TempPrefix(target);
@@ -136,14 +153,16 @@ void RemoveLeftovers(const std::string& target) {
   ::closedir(dir);
   for (const std::string& name : leftovers) {
     struct stat st;
-    if (::lstat(name.c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))) {
-      ::unlink(name.c_str());
-    }
+    if (::lstat(name.c_str(), &st) != 0) continue;
+    const bool stale = S_ISLNK(st.st_mode) ||
+                       (S_ISREG(st.st_mode) && (name == oldFixedName || !BeingWritten(name, st)));
+    if (stale) ::unlink(name.c_str());
   }
 }
 
 // Created new and exclusive under a name nobody can guess: whatever already has the name,
-// a planted link included, is never opened. Only the owner may read it until it is whole.
+// a planted link included, is never opened. Only the owner may read it until it is whole,
+// and its writer holds a lock on it until it is renamed or removed.
 int CreateBeside(const std::string& target, std::string& temp) {
   static constexpr std::string_view kLetters =
       "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
@@ -153,6 +172,7 @@ int CreateBeside(const std::string& target, std::string& temp) {
     for (size_t i = 0; i < kTempRandomChars; ++i) temp += kLetters[random() % kLetters.size()];
     temp += ".tmp";
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0) ::flock(fd, LOCK_EX | LOCK_NB);  // new and unguessable: nobody else holds it
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   return -1;
@@ -183,26 +203,6 @@ mode_t UsualMode() {
 }
 
 }  // namespace
-
-bool Files::PlainName(std::string_view name) {
-  return !name.empty() && name != "." && name != ".." &&
-         name.find_first_of("/\\") == std::string_view::npos &&
-         name.find('\0') == std::string_view::npos;
-}
-
-bool Files::Matches(std::string_view pattern, std::string_view name) {
-  if (pattern == "*.*") return true;  // DOS: also the names without an extension
-  if (pattern.empty()) return name.empty();
-  if (pattern[0] == '*') {
-    for (size_t skip = 0; skip <= name.size(); ++skip) {
-      if (Matches(pattern.substr(1), name.substr(skip))) return true;
-    }
-    return false;
-  }
-  if (name.empty()) return false;
-  if (pattern[0] != '?' && Lower(pattern[0]) != Lower(name[0])) return false;
-  return Matches(pattern.substr(1), name.substr(1));
-}
 
 bool Files::ReadPieces(std::string_view name, const std::function<bool(Piece)>& take) const {
   size_t size = 0;

@@ -262,8 +262,10 @@ double Platform::TimeOfDay() {
 Date Platform::Today() {
   didMoreThanRead_ = true;
   Checkpoint();
+  // A clock no run reaches (a broken recording's) stops within a span of the dates shown,
+  // never becoming a number of days an int cannot hold.
   const double days = std::floor((host_.StartTimeOfDay() + host_.Now()) / 86400.0);
-  return AddDays(host_.StartDate(), static_cast<int>(days));
+  return AddDays(host_.StartDate(), static_cast<int>(days >= 0 ? std::min(days, kDaysShown) : 0));
 }
 
 // A wait shows the screen first: at once when the wait is long enough to be seen, else

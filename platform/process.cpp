@@ -11,17 +11,11 @@
 #include <vector>
 
 #include "platform/files.h"
-#include "platform/platform.h"
 
 extern char** environ;
 
 namespace platform {
 namespace {
-
-ChildStarter& Starter() {
-  static ChildStarter starter;
-  return starter;
-}
 
 int DosErrorFor(int error) {
   switch (error) {
@@ -82,19 +76,6 @@ ChildResult StartProcess(const std::string& name) {
   }
   if (WIFSIGNALED(status)) return {true, (128 + WTERMSIG(status)) & 0xFF};
   return {true, WEXITSTATUS(status) & 0xFF};
-}
-
-void SetChildStarter(ChildStarter starter) {
-  Starter() = std::move(starter);
-}
-
-ChildResult RunChild(Platform& p, const std::string& name) {
-  p.SetMode(kModeText);
-  const ChildStarter& starter = Starter();
-  p.host().ChildStarts(name);
-  const ChildResult result = starter ? starter(name) : StartProcess(name);
-  p.host().ChildEnds(name, result.started, result.code);
-  return result;
 }
 
 }  // namespace platform

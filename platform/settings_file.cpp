@@ -50,6 +50,7 @@ bool SettingLineSplitter::EndLine() {
   const std::string_view line = line_;
   const size_t equals = line.find('=');
   SettingLine l;
+  l.text = line;
   l.hasEquals = equals != std::string_view::npos;
   if (l.hasEquals) {
     l.key = line.substr(0, equals + 1);

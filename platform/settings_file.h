@@ -13,6 +13,7 @@ class Files;
 
 // One line, split at its first "=".
 struct SettingLine {
+  std::string_view text;   // the whole line (as much of it as is kept)
   std::string_view key;    // up to and including the first "="; empty for a line without one
   std::string_view value;  // everything after the first "=", as it stands
   bool hasEquals = false;

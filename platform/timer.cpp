@@ -15,6 +15,12 @@ Date AddDays(const Date& date, int days) {
               static_cast<int>(unsigned{result.day()})};
 }
 
+bool DateShown(const Date& date) {
+  if (date.year < kFirstYear || date.year > kLastYear) return false;
+  if (date.month < 1 || date.month > 12 || date.day < 1 || date.day > 31) return false;
+  return AddDays(date, 0) == date;  // 2027-02-30 comes back as another day
+}
+
 namespace {
 
 uint64_t SplitMix(uint64_t& state) {

@@ -13,6 +13,12 @@ struct Date {
 // `days` days after `date` (negative: before), by the Gregorian calendar.
 Date AddDays(const Date& date, int days);
 
+// The dates the programs can show and file (a DOS date's years, within this century).
+constexpr int kFirstYear = 1980, kLastYear = 2099;
+constexpr double kDaysShown = (kLastYear - kFirstYear + 1) * 366.0;  // at least their span
+// `date` is a day of the calendar within those years (not 2027-02-30).
+bool DateShown(const Date& date);
+
 // A small generator of our own (splitmix64), so that a seed gives the same numbers with
 // every compiler and on every machine.
 class Random {

@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the tests need, when any is missing.
 # Sourced by ./play and ./test so that a fresh machine needs nothing by hand.
 morvant_install_deps() {
-  local want=(cmake g++ make pkg-config libsdl2-dev libx11-dev libxext-dev libgtest-dev libgmock-dev libpng-dev
+  local want=(cmake g++ make pkg-config libsdl2-dev libx11-dev libgtest-dev libgmock-dev libpng-dev
               nlohmann-json3-dev "$@")
   local missing=()
   local p

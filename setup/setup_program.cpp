@@ -8,6 +8,7 @@
 
 #include "game/exit_codes.h"
 #include "platform/files.h"
+#include "platform/outside_text.h"
 #include "platform/platform.h"
 #include "setup/dialogue.h"
 #include "setup/options_screen.h"
@@ -25,10 +26,12 @@ RunOptions CurrentOptions(const platform::Files& files, std::ostream& err) {
   RunOptions options;
   const FileSettings file = ReadFileSettings(files, kSettingsFile);
   for (const std::string& line : TakeSettings(file, options)) {
-    err << "MORVANT.SUP: kept as it stands, a value setup does not know: " << line << "\n";
+    err << "MORVANT.SUP: kept as it stands, a value setup does not know: " << platform::Quoted(line)
+        << "\n";
   }
   for (const std::string& key : file.tooLong) {
-    err << "MORVANT.SUP: the line of " << key << " is too long to keep; it is left out.\n";
+    err << "MORVANT.SUP: the line of " << platform::Quoted(key)
+        << " is too long to keep; it is left out.\n";
   }
   if (const std::string* device = file.Find("SDEVICE=")) {
     const SoundDevice* d = DeviceForValue(*device);
@@ -78,7 +81,7 @@ int SetupMain(std::istream& in, std::ostream& out, std::ostream& err, bool inter
 int SetupOnScreen(platform::Platform& p, std::ostream& err) {
   RunOptions options = StartingOptions(p.files, err);
   p.SetMode(platform::kModeText);
-  EditOnScreen(p, options);  // Esc gives the options back as they were
+  EditOnScreen(p, options);        // Esc gives the options back as they were
   p.SetMode(platform::kModeText);  // the screen left clean, as the terminal form leaves it
   return Save(p.files, options, err) ? exit_code::kStartGame : kCannotWrite;
 }

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
-#include <fstream>
 
 #include "platform/files.h"
 
@@ -47,13 +45,10 @@ bool DriverServes(const std::string& name, std::string_view signature) {
       name.find_first_of("/\\\r\n") != std::string::npos) {
     return false;
   }
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(name, ec);
-  if (ec || size > kDriverSizeLimit || size < 5) return false;
-  std::ifstream in(name, std::ios::binary);
-  char head[5] = {};
-  if (!in.read(head, sizeof head)) return false;
-  return std::string_view(head + 3, 2) == signature;
+  // Through the platform's files, which find a driver wherever the game's files are.
+  const auto bytes = platform::Files{}.ReadStart(name, kDriverSizeLimit + 1);
+  if (!bytes || bytes->size() > kDriverSizeLimit || bytes->size() < 5) return false;
+  return std::string_view(reinterpret_cast<const char*>(bytes->data()) + 3, 2) == signature;
 }
 
 std::vector<std::string> DriversFor(std::string_view signature) {

@@ -2,18 +2,18 @@
 
 #include <string>
 
+#include "game/devices/message_line.h"
 #include "game/devices/palette.h"
 #include "game/devices/pictures.h"
 #include "game/devices/pointer.h"
+#include "game/devices/progress_dot.h"
 #include "game/devices/text.h"
 #include "game/exit_codes.h"
 #include "game/game.h"
 #include "game/layout/assignment.h"
 #include "game/layout/layout_roles.h"
-#include "game/layout/progress_dot.h"
 #include "game/layout/track_file.h"
 #include "game/services/saved_assignments.h"
-#include "game/shell/message_line.h"
 
 namespace morvant {
 namespace {

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/devices/progress_dot.h"
 #include "game/exit_codes.h"
-#include "game/layout/progress_dot.h"
 
 namespace morvant {
 

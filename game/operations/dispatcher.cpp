@@ -3,13 +3,13 @@
 #include <array>
 #include <string>
 
+#include "game/devices/message_line.h"
 #include "game/devices/sound.h"
 #include "game/game.h"
 #include "game/layout/layout_roles.h"
 #include "game/operations/operations.h"
 #include "game/operations/other_train.h"
 #include "game/operations/view.h"
-#include "game/shell/message_line.h"
 
 namespace morvant {
 namespace {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/devices/message_line.h"
 #include "game/devices/sound.h"
 #include "game/exit_codes.h"
 #include "game/game.h"
@@ -9,7 +10,6 @@
 #include "game/operations/operations.h"
 #include "game/operations/score_display.h"
 #include "game/operations/view.h"
-#include "game/shell/message_line.h"
 
 namespace morvant {
 namespace {

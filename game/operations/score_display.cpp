@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "game/devices/message_line.h"
 #include "game/game.h"
-#include "game/shell/message_line.h"
 
 namespace morvant {
 namespace {

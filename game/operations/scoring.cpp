@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/devices/message_line.h"
 #include "game/devices/pointer.h"
 #include "game/devices/sound.h"
 #include "game/devices/text.h"
@@ -9,7 +10,6 @@
 #include "game/layout/layout_roles.h"
 #include "game/operations/rules.h"
 #include "game/operations/score_display.h"
-#include "game/shell/message_line.h"
 
 namespace morvant {
 namespace {

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <string>
 
+#include "game/devices/message_line.h"
 #include "game/devices/pointer.h"
 #include "game/devices/sound.h"
 #include "game/devices/text.h"
 #include "game/game.h"
-#include "game/shell/message_line.h"
 
 namespace morvant {
 namespace {

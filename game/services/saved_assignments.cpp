@@ -7,12 +7,12 @@
 #include <string_view>
 #include <vector>
 
+#include "game/devices/message_line.h"
 #include "game/devices/pointer.h"
 #include "game/exit_codes.h"
 #include "game/game.h"
 #include "game/services/crew_id.h"
 #include "game/services/save_file.h"
-#include "game/shell/message_line.h"
 #include "platform/keyboard.h"
 
 namespace morvant {

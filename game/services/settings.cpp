@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "game/devices/progress_dot.h"
 #include "game/devices/sound.h"
 #include "game/exit_codes.h"
 #include "game/layout/layout_roles.h"
-#include "game/layout/progress_dot.h"
 #include "game/numbers.h"
 #include "game/services/crew_id.h"
 #include "platform/settings_file.h"

@@ -2,12 +2,12 @@
 
 #include <string>
 
+#include "game/devices/message_line.h"
 #include "game/devices/pointer.h"
 #include "game/devices/sound.h"
 #include "game/game.h"
 #include "game/input/command_input.h"
 #include "game/operations/score_display.h"
-#include "game/shell/message_line.h"
 
 namespace morvant {
 namespace {

@@ -3,9 +3,9 @@
 #include <cctype>
 #include <string>
 
+#include "game/devices/message_line.h"
 #include "game/devices/pointer.h"
 #include "game/game.h"
-#include "game/shell/message_line.h"
 
 namespace morvant {
 namespace {

@@ -6,6 +6,7 @@
 #include <new>
 #include <string>
 
+#include "game/devices/message_line.h"
 #include "game/devices/palette.h"
 #include "game/devices/pointer.h"
 #include "game/exit_codes.h"
@@ -18,7 +19,6 @@
 #include "game/services/show_help.h"
 #include "game/shell/clock_tick.h"
 #include "game/shell/main_menu.h"
-#include "game/shell/message_line.h"
 #include "game/shell/state_dump.h"
 
 namespace morvant {

@@ -1,11 +1,10 @@
 #include "platform/headless/runner.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -36,20 +35,23 @@ std::optional<std::vector<int>> Fields(const std::string& text, char separator,
   return values;
 }
 
-bool ValidDate(const Date& d) {
-  return AddDays(d, 0) == d;  // 2027-02-30 comes back as another day
+std::optional<std::string> CurrentDirectory() {
+  std::error_code ec;
+  std::filesystem::path dir = std::filesystem::current_path(ec);
+  if (ec) return std::nullopt;
+  return dir.string();
 }
 
-std::optional<std::string> CurrentDirectory() {
-  char buffer[4096];
-  if (::getcwd(buffer, sizeof buffer) == nullptr) return std::nullopt;
-  return std::string(buffer);
+bool ChangeDirectory(const std::string& dir) {
+  std::error_code ec;
+  std::filesystem::current_path(dir, ec);
+  return !ec;
 }
 
 struct BackTo {
   std::string dir;
   ~BackTo() {
-    if (::chdir(dir.c_str()) != 0) std::perror("morvant-headless: chdir back");
+    if (!ChangeDirectory(dir)) std::perror("morvant-headless: chdir back");
   }
 };
 
@@ -111,9 +113,9 @@ std::optional<RunOptions> ParseCommandLine(const std::vector<std::string>& args,
       o.anyBuild = true;
       continue;
     }
-    static const std::vector<std::string> kWithValue = {
-        "--program", "--dir",    "--script", "--clock", "--date",
-        "--limit",   "--record", "--replay", "--at"};
+    static const std::vector<std::string> kWithValue = {"--program", "--dir",    "--script",
+                                                        "--clock",   "--date",   "--limit",
+                                                        "--record",  "--replay", "--at"};
     if (std::find(kWithValue.begin(), kWithValue.end(), a) == kWithValue.end()) {
       error = a.starts_with("-") ? "unknown option " + a : "unexpected argument " + a;
       return std::nullopt;
@@ -141,8 +143,8 @@ std::optional<RunOptions> ParseCommandLine(const std::vector<std::string>& args,
       }
       o.clock = (*f)[0] * 3600.0 + (*f)[1] * 60.0 + (*f)[2];
     } else if (a == "--date") {
-      const auto f = Fields(v, '-', {{1980, 2099}, {1, 12}, {1, 31}});
-      if (!f || !ValidDate(Date{(*f)[0], (*f)[1], (*f)[2]})) {
+      const auto f = Fields(v, '-', {{kFirstYear, kLastYear}, {1, 12}, {1, 31}});
+      if (!f || !DateShown(Date{(*f)[0], (*f)[1], (*f)[2]})) {
         error = "--date wants YYYY-MM-DD, not " + v;
         return std::nullopt;
       }
@@ -162,7 +164,8 @@ std::optional<RunOptions> ParseCommandLine(const std::vector<std::string>& args,
     } else if (a == "--limit") {
       char* end = nullptr;
       o.limitSeconds = std::strtod(v.c_str(), &end);
-      if (end == v.c_str() || *end != '\0' || !(o.limitSeconds > 0)) {
+      if (end == v.c_str() || *end != '\0' || !(o.limitSeconds > 0) ||
+          !std::isfinite(o.limitSeconds)) {
         error = "--limit wants a number of seconds, not " + v;
         return std::nullopt;
       }
@@ -181,11 +184,11 @@ std::optional<RunOptions> ParseCommandLine(const std::vector<std::string>& args,
 
 std::optional<std::string> RecordedProgram(const std::string& path, std::string& error) {
   try {
-    const record::Recording rec = record::LoadRecording(path);
+    const auto reader = record::LoadRecording(path);
     for (const auto& [runner, dos] : kDosNames) {
-      if (dos == rec.header.program) return runner;
+      if (dos == reader->header().program) return runner;
     }
-    return rec.header.program;
+    return reader->header().program;
   } catch (const record::RecordingError& e) {
     error = e.message;
     return std::nullopt;
@@ -221,7 +224,7 @@ int RunHeadless(const RunOptions& options, const Program& program, const uint8_t
     return 2;
   }
   config.outputDir = *start;
-  if (!options.dir.empty() && ::chdir(options.dir.c_str()) != 0) {
+  if (!options.dir.empty() && !ChangeDirectory(options.dir)) {
     err << "morvant-headless: cannot enter " << options.dir << '\n';
     return 2;
   }

@@ -5,6 +5,8 @@
 #include <optional>
 #include <sstream>
 
+#include "platform/outside_text.h"
+
 namespace platform::headless {
 
 ScriptError::ScriptError(int line, const std::string& message)
@@ -45,15 +47,15 @@ class LineParser {
 
   void Arguments(size_t least, size_t most) const {
     const size_t n = words_.size() - 1;
-    if (n < least || n > most) Fail("wrong number of arguments to " + words_[0]);
+    if (n < least || n > most) Fail("wrong number of arguments to " + Quoted(words_[0]));
   }
 
   int Int(size_t i, int low, int high) const {
     const std::string& w = words_[i];
     int value = 0;
     const auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), value);
-    if (ec != std::errc{} || end != w.data() + w.size()) Fail("not a whole number: " + w);
-    if (value < low || value > high) Fail("out of range: " + w);
+    if (ec != std::errc{} || end != w.data() + w.size()) Fail("not a whole number: " + Quoted(w));
+    if (value < low || value > high) Fail("out of range: " + Quoted(w));
     return value;
   }
 
@@ -62,7 +64,7 @@ class LineParser {
     double value = 0;
     const auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), value);
     if (ec != std::errc{} || end != w.data() + w.size() || !std::isfinite(value) || value < 0) {
-      Fail("not a number of seconds: " + w);
+      Fail("not a number of seconds: " + Quoted(w));
     }
     return value;
   }
@@ -73,7 +75,7 @@ class LineParser {
     if (w == "left") return 1;
     if (w == "right") return 2;
     if (w == "middle") return 4;
-    Fail("unknown button: " + w);
+    Fail("unknown button: " + Quoted(w));
   }
 
   const std::string& Word(size_t i) const { return words_[i]; }
@@ -92,7 +94,7 @@ Statement Parse(int number, std::string_view line) {
   if (name == "key") {
     p.Arguments(1, 2);
     const auto key = KeyFromName(p.Word(1));
-    if (!key) p.Fail("unknown key name \"" + p.Word(1) + "\"");
+    if (!key) p.Fail("unknown key name \"" + Quoted(p.Word(1)) + "\"");
     s.kind = Kind::Key;
     s.key = *key;
     s.count = p.size() > 2 ? p.Int(2, 1, 1000000) : 1;
@@ -127,13 +129,13 @@ Statement Parse(int number, std::string_view line) {
     s.x = p.Int(1, 1, 80);
     s.y = p.Int(2, 0, 479);
     s.length = p.Int(3, 0, 80);
-    if (p.size() > 4 && p.Word(4) != "double") p.Fail("expected \"double\": " + p.Word(4));
+    if (p.size() > 4 && p.Word(4) != "double") p.Fail("expected \"double\": " + Quoted(p.Word(4)));
     s.doubleHeight = p.size() > 4;
   } else if (name == "echo") {
     s.kind = Kind::Echo;
     s.text = RestOfLine(line, name);
   } else {
-    p.Fail("unknown statement \"" + name + "\"");
+    p.Fail("unknown statement \"" + Quoted(name) + "\"");
   }
   return s;
 }

@@ -10,6 +10,7 @@
 #include <map>
 
 #include "build_id.h"  // MORVANT_BUILD_ID, written by the build
+#include "platform/outside_text.h"
 
 namespace platform::record {
 namespace {
@@ -24,6 +25,19 @@ bool DosName(const std::string& name) {
     });
   };
   return !base.empty() && base.size() <= 8 && ext.size() <= 3 && plain(base) && plain(ext);
+}
+
+// The programs are no data: by their mode where files have one, by the extensions of
+// the programs where they have none.
+bool ProgramFile(const std::filesystem::path& path) {
+#ifdef _WIN32
+  std::string ext = path.extension().string();
+  for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return ext == ".EXE" || ext == ".COM" || ext == ".OVL" || ext == ".SUP";
+#else
+  struct stat st{};
+  return ::stat(path.c_str(), &st) != 0 || (st.st_mode & 0111) != 0;
+#endif
 }
 
 }  // namespace
@@ -54,8 +68,7 @@ std::vector<DataFile> DataFiles(const std::string& skip) {
     const std::string name = entry.path().filename().string();
     if (!entry.is_regular_file(ec) || !DosName(name)) continue;
     if (!skipped.empty() && fs::equivalent(entry.path(), skipped, ec)) continue;
-    struct stat st{};
-    if (::stat(entry.path().c_str(), &st) != 0 || (st.st_mode & 0111) != 0) continue;
+    if (ProgramFile(entry.path())) continue;
     std::ifstream in(entry.path(), std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     files.push_back(DataFile{name, Checksum(bytes)});
@@ -77,15 +90,19 @@ std::string DataFilesDiffer(const std::vector<DataFile>& recorded,
   std::map<std::string, std::pair<const DataFile*, const DataFile*>> byName;
   for (const DataFile& f : recorded) byName[f.name].first = &f;
   for (const DataFile& f : present) byName[f.name].second = &f;
+  // A recording may name a thousand files that are not here: a few make the point.
+  constexpr int kNamed = 5;
   std::string differ;
+  int count = 0;
   for (const auto& [name, pair] : byName) {
     if (PlayersFile(name) != players) continue;
-    const char* why = !pair.second  ? " (missing here)"
-                      : !pair.first ? " (not in the recording)"
+    const char* why = !pair.second                                    ? " (missing here)"
+                      : !pair.first                                   ? " (not in the recording)"
                       : pair.first->checksum != pair.second->checksum ? " (different)"
-                                                                       : nullptr;
-    if (why) differ += (differ.empty() ? "" : ", ") + name + why;
+                                                                      : nullptr;
+    if (why && ++count <= kNamed) differ += (differ.empty() ? "" : ", ") + Quoted(name) + why;
   }
+  if (count > kNamed) differ += " and " + std::to_string(count - kNamed) + " more";
   return differ;
 }
 

@@ -15,8 +15,10 @@
 #pragma once
 #include <cstdint>
 #include <istream>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/host.h"
@@ -75,6 +77,7 @@ struct Header {
   Date startDate;
   bool pointer = true;
   std::vector<DataFile> files;
+  int version = kFormatVersion;  // of the file it was read from
 };
 
 struct Ending {
@@ -84,7 +87,7 @@ struct Ending {
 
 struct Recording {
   Header header;
-  std::vector<Entry> entries;  // positions absolute
+  std::vector<Entry> entries;    // positions absolute
   std::optional<Ending> ending;  // absent when the run never ended (a crash, a kill)
 };
 
@@ -92,13 +95,58 @@ struct RecordingError {
   std::string message;
 };
 
+// What a run can reach, with room to spare: a recording past these is broken, not long.
+// A line never holds more than a few numbers and a DOS name.
+constexpr size_t kMaxLineBytes = 120;
+constexpr size_t kMaxDataFiles = 1000;
+constexpr int kMaxPointer = 1 << 20;
+// A trillion idle points is more than a century of a program waiting for a key.
+constexpr uint64_t kMaxIdlePoints = 1'000'000'000'000;
+constexpr uint64_t kMaxHostCalls = 1'000'000'000'000;
+// A sound wait as long as the longest clip, and a jump of the clock as long as a
+// machine may sleep: a year.
+constexpr int64_t kMaxSoundWaitMicroseconds = 3'600'000'000;
+constexpr int64_t kMaxJumpMicroseconds = 366LL * 86'400'000'000;
+
 std::string HeaderText(const Header& header);
 // One entry as its line (with the newline), placed relative to `previous`.
 std::string EntryLine(const Entry& entry, const Position& previous);
 std::string EndingLine(const Ending& ending);
 
-// Reads a whole recording; a RecordingError names the line that is not understood. A
-// last line cut short (the recording program died while writing it) is dropped.
+// A recording read as a stream, one line held at a time. The heading and every line
+// after it are checked when it is opened, so that a broken recording is refused before
+// it plays and its end is known; then the entries are read again one by one. A
+// RecordingError names the line that is not understood; a last line cut short (the
+// recording program died while writing it) is dropped.
+class RecordingReader {
+ public:
+  // `in` must be able to go back to where the entries start.
+  explicit RecordingReader(std::unique_ptr<std::istream> in);
+  explicit RecordingReader(std::istream& in);
+  const Header& header() const { return header_; }
+  const std::optional<Ending>& ending() const { return ending_; }
+  // The next entry (its position absolute); false after the last.
+  bool Next(Entry& entry);
+
+ private:
+  void Open();
+  void Rewind();
+  // The next line that holds a word into words_; false at the end of the file.
+  bool NextLine();
+  [[noreturn]] void Fail(const std::string& why) const;
+
+  std::unique_ptr<std::istream> owned_;
+  std::istream* in_;
+  Header header_;
+  std::optional<Ending> ending_;
+  std::istream::pos_type entriesStart_;
+  uint64_t entriesLine_ = 0, lineNumber_ = 0;
+  Position previous_;
+  char line_[kMaxLineBytes + 1];
+  std::vector<std::string_view> words_;
+};
+
+// Reads a whole recording at once (for tests and tools; a replay reads it as a stream).
 Recording ParseRecording(std::istream& in);
 
 }  // namespace platform::record

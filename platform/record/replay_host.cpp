@@ -1,28 +1,51 @@
 #include "platform/record/replay_host.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace platform::record {
 
 using Kind = Entry::Kind;
 
-ReplayHost::ReplayHost(Host& inner, Recording recording, ReplayOptions options)
-    : inner_(inner), rec_(std::move(recording)), options_(options) {
+namespace {
+// A paced wait is made of waits this long at most, with a look for the window's close
+// between them: a long recorded wait never holds the window shut.
+constexpr double kPaceStepSeconds = 0.05;
+}  // namespace
+
+ReplayHost::ReplayHost(Host& inner, RecordingReader& recording, ReplayOptions options)
+    : inner_(inner), rec_(recording), options_(options) {
   innerBase_ = inner_.Now();
-  if (!options_.takeOverAt && !rec_.ending && rec_.entries.empty()) options_.takeOverAt = 0;
+  Advance();
+  if (!options_.takeOverAt && !rec_.ending() && !next_) options_.takeOverAt = 0;
   if (options_.takeOverAt && *options_.takeOverAt == 0) TakeOver();
+}
+
+void ReplayHost::Advance() {
+  Entry e;
+  try {
+    if (rec_.Next(e)) {
+      next_ = std::move(e);
+    } else {
+      next_.reset();
+    }
+  } catch (const RecordingError& error) {
+    // The file changed under the replay after it was checked.
+    Diverge("where the recording cannot be read: " + error.message);
+  }
 }
 
 void ReplayHost::Diverge(const std::string& what) const {
   throw Diverged{cursor_.at.idle, "at idle point " + std::to_string(cursor_.at.idle) +
-                                      " (host call " + std::to_string(cursor_.at.call) +
-                                      ") " + what};
+                                      " (host call " + std::to_string(cursor_.at.call) + ") " +
+                                      what};
 }
 
 const Entry* ReplayHost::Take(std::initializer_list<Kind> kinds, const char* asked) {
-  if (next_ >= rec_.entries.size()) return nullptr;
-  const Entry& e = rec_.entries[next_];
-  if (e.at.idle < cursor_.at.idle || (e.at.idle == cursor_.at.idle && e.at.call < cursor_.at.call)) {
+  if (!next_) return nullptr;
+  const Entry& e = *next_;
+  if (e.at.idle < cursor_.at.idle ||
+      (e.at.idle == cursor_.at.idle && e.at.call < cursor_.at.call)) {
     Diverge(std::string("the program ") + asked + " where the recording had " + e.Describe() +
             " at host call " + std::to_string(e.at.call) + " of idle point " +
             std::to_string(e.at.idle));
@@ -30,11 +53,17 @@ const Entry* ReplayHost::Take(std::initializer_list<Kind> kinds, const char* ask
   if (!(e.at == cursor_.at)) return nullptr;
   for (Kind k : kinds) {
     if (e.kind == k) {
-      ++next_;
-      return &e;
+      taken_ = std::move(*next_);
+      Advance();
+      return &taken_;
     }
   }
   Diverge(std::string("the program ") + asked + " where the recording has " + e.Describe());
+}
+
+const Entry* ReplayHost::TakeIf(Kind kind) {
+  if (!next_ || !(next_->at == cursor_.at) || next_->kind != kind) return nullptr;
+  return Take({kind}, "");
 }
 
 void ReplayHost::Nothing(const char* asked) {
@@ -53,19 +82,28 @@ void ReplayHost::TakeOver() {
   innerBase_ = inner_.Now() - now_;
 }
 
+void ReplayHost::Pass(double seconds, bool jump) {
+  now_ += seconds;
+  if (options_.speed <= 0) return inner_.Sleep(seconds);
+  if (jump) innerBase_ -= seconds / options_.speed;
+  KeepPace();
+}
+
 void ReplayHost::KeepPace() {
-  if (options_.speed <= 0) return;
-  // Whatever the player does meanwhile waits for the take-over; closing the window
-  // takes over at once, so that it closes.
-  HostEvent event;
-  while (inner_.PollEvent(event)) {
-    if (event.type != HostEvent::Type::Quit) continue;
-    playerEvents_.push_back(event);
-    TakeOver();
-    return;
+  // What the player does meanwhile is not the recording's and is let go; closing the
+  // window (or a signal the host takes as one) takes over at once, so that it closes.
+  for (;;) {
+    HostEvent event;
+    while (inner_.PollEvent(event)) {
+      if (event.type != HostEvent::Type::Quit) continue;
+      playerEvents_.push_back(event);
+      TakeOver();
+      return;
+    }
+    const double ahead = innerBase_ + now_ / options_.speed - inner_.Now();
+    if (!(ahead > 0)) return;
+    inner_.Sleep(std::min(ahead, kPaceStepSeconds));
   }
-  const double ahead = innerBase_ + now_ / options_.speed - inner_.Now();
-  if (ahead > 0) inner_.Sleep(ahead);
 }
 
 double ReplayHost::Now() {
@@ -77,13 +115,13 @@ double ReplayHost::Now() {
 double ReplayHost::StartTimeOfDay() {
   cursor_.Look();
   Nothing("reads the start time");
-  return rec_.header.startTimeOfDay;
+  return rec_.header().startTimeOfDay;
 }
 
 Date ReplayHost::StartDate() {
   cursor_.Look();
   Nothing("reads the start date");
-  return rec_.header.startDate;
+  return rec_.header().startDate;
 }
 
 bool ReplayHost::PollEvent(HostEvent& event) {
@@ -106,33 +144,36 @@ void ReplayHost::Idle(double seconds) {
   const bool busy = cursor_.Idle();
   if (Replaying()) {
     snapshot_.AtIdle(now_, busy);
-    if (const Entry* check = Take({Kind::Check}, "idles")) {
+    // A jump may be all that was written here: the recording host fell behind while the
+    // program waited, with no check due.
+    if (const Entry* check = TakeIf(Kind::Check)) {
       Verify("screen", check->screen, snapshot_.Screen(), "the recording's");
       Verify("state", check->state, snapshot_.State(), "the recording's");
     }
-    if (rec_.ending && cursor_.at.idle == rec_.ending->idlePoints) {
-      Verify("screen", rec_.ending->screen, snapshot_.Screen(), "the recording's last");
-      Verify("state", rec_.ending->state, snapshot_.State(), "the recording's last");
+    if (rec_.ending() && cursor_.at.idle == rec_.ending()->idlePoints) {
+      Verify("screen", rec_.ending()->screen, snapshot_.Screen(), "the recording's last");
+      Verify("state", rec_.ending()->state, snapshot_.State(), "the recording's last");
       endMatched_ = cursor_.at.idle;
     }
     // Past the last entry of a run that never ended, or past the end of one the runner
     // stopped while it still ran, the recording holds nothing more.
-    const bool ranOut = next_ >= rec_.entries.size() &&
-                        (!rec_.ending || cursor_.at.idle > rec_.ending->idlePoints);
+    const bool ranOut = !next_ && (!rec_.ending() || cursor_.at.idle > rec_.ending()->idlePoints);
     if (ranOut || (options_.takeOverAt && cursor_.at.idle >= *options_.takeOverAt)) TakeOver();
   }
   if (!Replaying()) return inner_.Idle(seconds);
-  now_ += std::max(0.0, seconds);
-  if (const Entry* jump = Take({Kind::TimeJump}, "idles")) now_ += jump->b / 1e6;
-  KeepPace();
+  const Entry* jump = Take({Kind::TimeJump}, "idles");
+  const double jumped = jump ? jump->b / 1e6 : 0;
+  Pass(std::max(0.0, seconds));
+  if (jump) Pass(jumped, true);
 }
 
 void ReplayHost::Sleep(double seconds) {
   cursor_.Call();
   if (!Replaying()) return inner_.Sleep(seconds);
-  now_ += std::max(0.0, seconds);
-  if (const Entry* jump = Take({Kind::TimeJump}, "waits")) now_ += jump->b / 1e6;
-  KeepPace();
+  const Entry* jump = Take({Kind::TimeJump}, "waits");
+  const double jumped = jump ? jump->b / 1e6 : 0;
+  Pass(std::max(0.0, seconds));
+  if (jump) Pass(jumped, true);
 }
 
 bool ReplayHost::OpenScreen() {
@@ -166,7 +207,7 @@ void ReplayHost::WriteText(std::string_view utf8) {
 bool ReplayHost::HasPointingDevice() {
   cursor_.Look();
   Nothing("asks for the pointing device");
-  return rec_.header.pointer;
+  return rec_.header().pointer;
 }
 
 void ReplayHost::PlayPcm(const uint8_t* samples, size_t count, int rate) {
@@ -180,9 +221,9 @@ bool ReplayHost::WaitPcm(double seconds) {
   if (!Replaying()) return inner_.WaitPcm(seconds);
   const Entry* e = Take({Kind::SoundWait}, "waits for the sound");
   if (!e) Diverge("the program waits for the sound where the recording has nothing");
-  now_ += e->b / 1e6;
-  KeepPace();
-  return e->a != 0;
+  const bool playing = e->a != 0;
+  Pass(e->b / 1e6);
+  return playing;
 }
 
 void ReplayHost::StopPcm() {

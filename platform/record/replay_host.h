@@ -24,13 +24,15 @@ struct ReplayOptions {
   // end, and the wrapped host takes over only where a recording that never ended runs out.
   std::optional<uint64_t> takeOverAt;
   // Recorded time against real (wrapped host) time: 1 plays at the recorded pace, 2
-  // twice as fast; 0 keeps no pace at all (the runner's virtual time).
+  // twice as fast; 0 keeps no pace at all: the wrapped host's clock is a virtual one
+  // (the runner's), moved on by the recorded time, so that its time limit holds.
   double speed = 0;
 };
 
 class ReplayHost final : public Host {
  public:
-  ReplayHost(Host& inner, Recording recording, ReplayOptions options);
+  // `recording` stays the caller's, and is read as the replay goes.
+  ReplayHost(Host& inner, RecordingReader& recording, ReplayOptions options);
   void Attach(const Platform& platform) { snapshot_.Attach(platform); }
 
   bool takenOver() const { return takenOver_; }
@@ -61,6 +63,13 @@ class ReplayHost final : public Host {
   // of another kind here, or one passed by, is a divergence. `asked` says what the
   // program asks for, for the message.
   const Entry* Take(std::initializer_list<Entry::Kind> kinds, const char* asked);
+  // The recorded answer at this position if it is of `kind`; else nothing, and no parting.
+  const Entry* TakeIf(Entry::Kind kind);
+  // The recorded answer after the one taken.
+  void Advance();
+  // Recorded time passes; a jump the recording host made (it fell behind, the machine
+  // slept) passes at once, without a wait.
+  void Pass(double seconds, bool jump = false);
   // A call that the recording holds no answer for: nothing may be recorded here.
   void Nothing(const char* asked);
   [[noreturn]] void Diverge(const std::string& what) const;
@@ -70,9 +79,10 @@ class ReplayHost final : public Host {
   bool Replaying() const { return !takenOver_; }
 
   Host& inner_;
-  Recording rec_;
+  RecordingReader& rec_;
   ReplayOptions options_;
-  size_t next_ = 0;  // the next entry to answer with
+  std::optional<Entry> next_;  // the next entry to answer with
+  Entry taken_;                // the last one answered with
   Cursor cursor_;
   double now_ = 0;
   double innerBase_ = 0;  // the wrapped host's time when recorded time was 0 (or took over)

@@ -1,11 +1,18 @@
 #include "platform/record/session.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
+#include <new>
+#include <streambuf>
 
+#include "platform/outside_text.h"
 #include "platform/platform.h"
 #include "platform/record/fingerprint.h"
 #include "platform/record/recording_host.h"
@@ -21,23 +28,90 @@ Header NewHeader(const std::string& program, const std::string& path) {
   return header;
 }
 
-Recording LoadRecording(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw RecordingError{"cannot read the recording " + path};
+namespace {
+
+// A file read through its descriptor, so that what was found to be a regular file is
+// the one read; it can go back to where the entries start.
+class FileBuffer final : public std::streambuf {
+ public:
+  explicit FileBuffer(int fd) : fd_(fd) {}
+  ~FileBuffer() override { ::close(fd_); }
+  FileBuffer(const FileBuffer&) = delete;
+  FileBuffer& operator=(const FileBuffer&) = delete;
+
+ protected:
+  int_type underflow() override {
+    ssize_t n;
+    do {
+      n = ::read(fd_, buffer_, sizeof buffer_);
+    } while (n < 0 && errno == EINTR);
+    if (n <= 0) return traits_type::eof();
+    setg(buffer_, buffer_, buffer_ + n);
+    return traits_type::to_int_type(buffer_[0]);
+  }
+  pos_type seekoff(off_type off, std::ios_base::seekdir dir, std::ios_base::openmode) override {
+    const off_t here = ::lseek(fd_, 0, SEEK_CUR);
+    if (here < 0) return pos_type(off_type(-1));
+    off_type target = off;
+    if (dir == std::ios_base::cur) {
+      target += here - (egptr() - gptr());
+      if (off == 0) return pos_type(target);  // where the reader is: the buffer stays
+    } else if (dir == std::ios_base::end) {
+      return pos_type(off_type(-1));
+    }
+    setg(buffer_, buffer_, buffer_);
+    return ::lseek(fd_, target, SEEK_SET) < 0 ? pos_type(off_type(-1)) : pos_type(target);
+  }
+  pos_type seekpos(pos_type pos, std::ios_base::openmode which) override {
+    return seekoff(off_type(pos), std::ios_base::beg, which);
+  }
+
+ private:
+  int fd_;
+  char buffer_[1 << 16];
+};
+
+class FileStream final : public std::istream {
+ public:
+  explicit FileStream(int fd) : std::istream(nullptr), buffer_(fd) { rdbuf(&buffer_); }
+
+ private:
+  FileBuffer buffer_;
+};
+
+}  // namespace
+
+std::unique_ptr<RecordingReader> LoadRecording(const std::string& path) {
+  // A pipe, a device or a directory is never opened for a wait or read: a recording is
+  // a file that ends.
+#ifdef _WIN32
+  constexpr int kFlags = O_RDONLY | O_BINARY;
+#else
+  constexpr int kFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
+#endif
+  const int fd = ::open(path.c_str(), kFlags);
+  if (fd < 0) throw RecordingError{"cannot read the recording " + path};
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    throw RecordingError{path + " is not a recording: not a regular file"};
+  }
   try {
-    return ParseRecording(in);
+    return std::make_unique<RecordingReader>(std::make_unique<FileStream>(fd));
   } catch (const RecordingError& e) {
     throw RecordingError{path + ": " + e.message};
+  } catch (const std::bad_alloc&) {
+    throw RecordingError{path + ": not enough memory to read it"};
   }
 }
 
 std::string Refusal(const Header& header, const std::string& program, const std::string& path,
                     bool anyBuild, std::ostream& notes) {
   if (header.program != program) {
-    return path + " is a recording of " + header.program + ", not of " + program;
+    return path + " is a recording of " + Quoted(header.program) + ", not of " + program;
   }
   if (!anyBuild && header.build != BuildIdentity()) {
-    return path + " was recorded by build " + header.build + "; this is build " +
+    return path + " was recorded by build " + Quoted(header.build) + "; this is build " +
            BuildIdentity();
   }
   const std::vector<DataFile> here = DataFiles(path);
@@ -49,6 +123,14 @@ std::string Refusal(const Header& header, const std::string& program, const std:
   if (!saves.empty()) notes << "note: saved assignments not as recorded: " << saves << '\n';
   return {};
 }
+
+namespace {
+std::string Number(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", value);
+  return text;
+}
+}  // namespace
 
 std::optional<SessionOptions> TakeSessionOptions(std::vector<std::string>& args,
                                                  std::string& error) {
@@ -70,8 +152,10 @@ std::optional<SessionOptions> TakeSessionOptions(std::vector<std::string>& args,
     if (a == "--speed") {
       char* end = nullptr;
       o.speed = std::strtod(v.c_str(), &end);
-      if (end == v.c_str() || *end != '\0' || !(o.speed > 0) || o.speed > 1000) {
-        error = "--speed wants a number above 0, not " + v;
+      if (end == v.c_str() || *end != '\0' || !(o.speed >= kSlowestSpeed) ||
+          !(o.speed <= kFastestSpeed)) {
+        error = "--speed wants a number from " + Number(kSlowestSpeed) + " to " +
+                Number(kFastestSpeed) + ", not " + Quoted(v);
         return std::nullopt;
       }
     }
@@ -86,7 +170,11 @@ std::optional<SessionOptions> TakeSessionOptions(std::vector<std::string>& args,
     o.record = fromEnvironment;
   }
   // A child run as a process of its own must not record over the same file.
+#ifdef _WIN32
+  ::_putenv_s("MORVANT_RECORD", "");
+#else
   ::unsetenv("MORVANT_RECORD");
+#endif
   return o;
 }
 
@@ -99,12 +187,13 @@ std::string ProgramName(const char* argv0) {
 
 int RunSession(Host& host, const std::string& program, const SessionOptions& options,
                const SessionRun& run, std::ostream& err, const std::string& who) {
+  std::unique_ptr<RecordingReader> reader;
   std::optional<ReplayHost> replay;
   if (!options.replay.empty()) {
     try {
-      Recording rec = LoadRecording(options.replay);
-      const std::string refusal =
-          Refusal(rec.header, program, options.replay, options.anyBuild, err);
+      reader = LoadRecording(options.replay);
+      const Header& header = reader->header();
+      const std::string refusal = Refusal(header, program, options.replay, options.anyBuild, err);
       if (!refusal.empty()) {
         err << who << refusal << '\n';
         return 2;
@@ -112,10 +201,10 @@ int RunSession(Host& host, const std::string& program, const SessionOptions& opt
       ReplayOptions replayOptions;
       replayOptions.speed = options.speed;
       replayOptions.takeOverAt = options.takeOverAt;
-      if (!options.takeOverAt && options.takeOverAtEnd && rec.ending) {
-        replayOptions.takeOverAt = rec.ending->idlePoints;
+      if (!options.takeOverAt && options.takeOverAtEnd && reader->ending()) {
+        replayOptions.takeOverAt = reader->ending()->idlePoints;
       }
-      replay.emplace(host, std::move(rec), replayOptions);
+      replay.emplace(host, *reader, replayOptions);
     } catch (const RecordingError& e) {
       err << who << e.message << '\n';
       return 2;
@@ -145,6 +234,9 @@ int RunSession(Host& host, const std::string& program, const SessionOptions& opt
     err << who << "the replay of " << options.replay << " parted from the recording " << d.message
         << '\n';
     return 3;
+  } catch (const std::bad_alloc&) {
+    err << who << "not enough memory to go on\n";
+    return 2;
   }
 }
 

@@ -2,6 +2,7 @@
 // recording, and whether a recording may be replayed here.
 #pragma once
 #include <functional>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -20,8 +21,9 @@ namespace platform::record {
 // into `path`; the time, date and pointing device are the recording host's to fill in.
 Header NewHeader(const std::string& program, const std::string& path);
 
-// Reads the recording at `path`; RecordingError (naming the file) when it cannot.
-Recording LoadRecording(const std::string& path);
+// Opens the recording at `path` and checks it whole (only a regular file is read);
+// RecordingError (naming the file) when it cannot be read or is broken.
+std::unique_ptr<RecordingReader> LoadRecording(const std::string& path);
 
 // Why the recording cannot be replayed by `program` in the current directory (another
 // program, another build unless `anyBuild`, other data files), as a sentence; empty when
@@ -35,8 +37,8 @@ std::string Refusal(const Header& header, const std::string& program, const std:
 struct SessionOptions {
   std::string record;
   std::string replay;
-  double speed = 1;        // the replay's pace (0: none)
-  bool anyBuild = false;   // a recording of another build is replayed too
+  double speed = 1;       // the replay's pace (0: none)
+  bool anyBuild = false;  // a recording of another build is replayed too
   // Where the wrapped host takes over a replay: at this idle point; else, with
   // `takeOverAtEnd`, at the recording's last one (whatever ended the recorded run, a
   // quit or a closed window, is then the player's to do); else the recording plays out.
@@ -48,6 +50,9 @@ struct SessionOptions {
 // of them is wrong.
 std::optional<SessionOptions> TakeSessionOptions(std::vector<std::string>& args,
                                                  std::string& error);
+// A replay's pace: a tenth of the recorded one, to look closely, up to a thousand times
+// it (a day in under a minute).
+constexpr double kSlowestSpeed = 0.1, kFastestSpeed = 1000;
 constexpr const char* kSessionUsage = "[--record FILE | --replay FILE [--speed X]]";
 
 // A program's DOS name from the name it was started by ("./morvant.ovl": "MORVANT.OVL").

@@ -4,19 +4,42 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <thread>
 
 #include "platform/sdl/sdl_keys.h"
-#include "platform/sdl/x11_window.h"
 #include "platform/video.h"
 
 namespace platform::sdl {
 namespace {
 
 constexpr char kTitle[] = "MORVANT";
+
+// No single wait is longer: a hang-up, which SDL does not watch for, is seen within it,
+// and a wait asked for a year (a clock that jumped) stays a number SDL can take.
+constexpr double kLongestWaitSeconds = 1.0;
+
+// SDL turns SIGINT and SIGTERM into a quit itself, and they end its wait at once. A
+// hang-up (the terminal that started the game closed) is ours to catch; the handler only
+// sets a flag, the one thing it may safely do.
+volatile std::sig_atomic_t hungUp = 0;
+
+void OnHangUp(int) {
+  hungUp = 1;
+}
+
+// Unless someone already chose what a hang-up does (nohup ignores it).
+void CatchHangUp() {
+  struct sigaction old{};
+  if (sigaction(SIGHUP, nullptr, &old) != 0 || old.sa_handler != SIG_DFL) return;
+  struct sigaction action{};
+  action.sa_handler = OnHangUp;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGHUP, &action, nullptr);
+}
 
 // The software renderer keeps the whole picture path in our own memory: no GPU context,
 // no driver threads, and a 640 x 480 picture at a few frames a second costs little
@@ -72,7 +95,7 @@ HostEvent KeyEvent(KeyStroke k) {
 }  // namespace
 
 SdlHost::SdlHost(const DesktopOptions& options)
-    : start_(std::chrono::steady_clock::now()), options_(options), scaling_(options.scaling) {
+    : start_(std::chrono::steady_clock::now()), options_(options), picture_(options.scaling) {
   audio_.SetGain(SoundGain(options_));
   // Our programs have an ordinary main; SDL must not expect its own.
   SDL_SetMainReady();
@@ -98,9 +121,14 @@ double SdlHost::Now() { return pause_.Now(RealNow()); }
 bool SdlHost::PollEvent(HostEvent& event) {
   SDL_Event e;
   while (events_.Empty() && window_ && NextSdlEvent(e)) TakeIn(e);
+  TakeInHangUp();
   HoldWhileShown();
   EndFlashIfDue();
   return events_.Take(event);
+}
+
+void SdlHost::TakeInHangUp() {
+  if (hungUp) Apply({false, true, -1});
 }
 
 // Asking the display system for news costs a dozen system calls. A wait has just asked,
@@ -120,17 +148,22 @@ void SdlHost::Idle(double seconds) {
   if (events_.Empty()) WaitForEvent(seconds, true);
 }
 
+// A sleep keeps the events that come meanwhile for the program, but ends at a close
+// request or a signal: the program is to end, not to finish its pause.
 void SdlHost::Sleep(double seconds) {
   const double deadline = Now() + seconds;
-  for (double left = seconds; left > 0; left = deadline - Now()) WaitForEvent(left, false);
+  for (double left = seconds; left > 0 && !quit_; left = deadline - Now()) {
+    WaitForEvent(left, false);
+  }
 }
 
 // Waits are in whole milliseconds. An idle read may round its wait up (it only has to
 // end soon after an event); a sleep must not overrun its deadline, so it sleeps the
 // last fraction of a millisecond without watching for events.
 void SdlHost::WaitForEvent(double seconds, bool roundUp) {
-  if (seconds <= 0) return;
-  double ms = seconds * 1000.0;
+  if (!(seconds > 0)) return;
+  seconds = std::min(seconds, kLongestWaitSeconds);
+  const double ms = seconds * 1000.0;
   int wait = static_cast<int>(roundUp ? std::ceil(ms) : std::floor(ms));
   // The screenshot's flash ends on time even while the game waits long.
   if (const double flash = UntilFlashEnds(); flash >= 0) {
@@ -138,12 +171,12 @@ void SdlHost::WaitForEvent(double seconds, bool roundUp) {
   }
   if (!window_ || wait <= 0) {
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-    return;
+  } else {
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, wait) == 1) TakeIn(e);
+    lastAsked_ = Now();
   }
-  wait_.Wait(wait);
-  SDL_Event e;
-  if (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) TakeIn(e);
-  lastAsked_ = Now();
+  TakeInHangUp();
   HoldWhileShown();
   EndFlashIfDue();
 }
@@ -178,14 +211,10 @@ void SdlHost::TakeIn(const SDL_Event& e) {
       break;
     case SDL_RENDER_DEVICE_RESET:
       // The textures went with the device; the platform is asked for the picture again.
-      if (texture_) SDL_DestroyTexture(texture_);
-      ReleaseIntermediate();
-      ReleaseFitted();
-      if (CreateTexture()) Redraw();
+      picture_.DeviceReset();
       break;
     case SDL_RENDER_TARGETS_RESET:
-      intermediateCurrent_ = false;
-      Redraw();
+      picture_.TargetsReset();
       break;
     default:
       OnControllerEvent(e);
@@ -219,32 +248,15 @@ void SdlHost::OnText(const SDL_TextInputEvent& e) {
 
 // A resize comes as several window events at once (resized, size changed, exposed): the
 // ones already waiting are taken together and answered by one redraw.
-bool SdlHost::TakeInWindowEvents(const SDL_WindowEvent& first) {
+void SdlHost::TakeInWindowEvents(const SDL_WindowEvent& first) {
   bool redraw = OnWindowEvent(first);
   SDL_Event more;
   while (SDL_PeepEvents(&more, 1, SDL_GETEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT) == 1) {
     redraw = OnWindowEvent(more.window) || redraw;
   }
   // Whatever the window went through, its next frame is drawn whole.
-  pictureCurrent_ = false;
-  if (redraw) Redraw();
-  return redraw;
-}
-
-// A frame made for the window's old size would show cropped in a window the server has
-// just resized (nothing else answers a resize without a window manager): the size
-// change, when it has already come, is taken in first and the frame drawn for the new
-// size. A look at the connection, not a question to the server, so it costs little.
-bool SdlHost::CatchUpWithWindow() {
-  if (!wait_.NewsWaiting()) return false;
-  wait_.Pump();
-  lastAsked_ = Now();
-  SDL_Event e;
-  bool redrawn = false;
-  while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT) == 1) {
-    redrawn = TakeInWindowEvents(e.window) || redrawn;
-  }
-  return redrawn;
+  picture_.Forget();
+  if (redraw) picture_.Redraw();
 }
 
 // Whether the window must be drawn again.
@@ -253,7 +265,9 @@ bool SdlHost::OnWindowEvent(const SDL_WindowEvent& e) {
     // The core shows a frame only when the picture changes, so whatever uncovers or
     // resizes the window is answered from the texture we already have.
     case SDL_WINDOWEVENT_EXPOSED:
+      return true;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
+      NoteWindowPlace();
       return true;
     // A button released outside the window is never reported; it must not stay held.
     case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -269,12 +283,7 @@ bool SdlHost::OnWindowEvent(const SDL_WindowEvent& e) {
       Apply(overlay_.CloseRequested(assignmentRunning_));
       return false;
     case SDL_WINDOWEVENT_MOVED:
-      if (!FullScreen()) {
-        WindowPlace place;
-        SDL_GetWindowPosition(window_, &place.x, &place.y);
-        SDL_GetWindowSize(window_, &place.width, &place.height);
-        windowed_ = place;
-      }
+      NoteWindowPlace();
       return false;
     default:
       return false;
@@ -285,8 +294,7 @@ bool SdlHost::OnWindowEvent(const SDL_WindowEvent& e) {
 // maps to the picture's nearest edge.
 void SdlHost::MovePointer(int wx, int wy) {
   int x = 0, y = 0;
-  WindowToPicture(fit_.dest, static_cast<int>(wx * pointerScaleX_),
-                  static_cast<int>(wy * pointerScaleY_), x, y);
+  picture_.ToPicture(wx, wy, x, y);
   events_.PointerAt(x, y);
 }
 
@@ -302,31 +310,17 @@ bool SdlHost::OpenScreen() {
     ReportNoWindow("Cannot open the display");
     return false;
   }
+  CatchHangUp();
   const WindowPlace place = OpeningPlace();
   window_ = SDL_CreateWindow(kTitle, place.x, place.y, place.width, place.height, SDL_WINDOW_RESIZABLE);
-  if (window_ && !std::getenv("SDL_RENDER_DRIVER")) shared_ = SharedPicture::ForWindow(window_);
-  if (shared_) {
-    picture_.assign(static_cast<size_t>(kScreenWidth) * kScreenHeight, 0xFF000000u);
-  } else if (!window_ || !OpenRenderer()) {
+  if (!window_ || !picture_.Open(window_)) {
     ReportNoWindow("Cannot open the game window");
     DestroyWindow();
     return false;
   }
-  wait_.Attach(window_);
-  if (shared_) {
-    wait_.OnNewSize([this](int w, int h) {
-      if (w != shared_->width() || h != shared_->height()) RedrawShared(w, h);
-    });
-  }
-  PaintBackgroundBlack(window_);
-  pictureCurrent_ = false;
   SDL_SetWindowMinimumSize(window_, kMinimumWidth, kMinimumHeight);
   SDL_ShowCursor(SDL_DISABLE);  // the programs draw their own pointer
   SDL_StartTextInput();
-  ShowRows(0, kScreenHeight, [](uint32_t* rows, int pitch, int, int count) {
-    for (int y = 0; y < count; ++y) std::fill_n(rows + y * pitch, kScreenWidth, 0xFF000000u);
-  });
-  pictureLost_ = true;  // black is not yet what the platform has shown
   events_.ForgetPointer();
   if (options_.controller) controllers_.Start();
   if (keepOptions_ && options_.fullScreen && !FullScreen()) ToggleFullScreen();
@@ -344,121 +338,32 @@ void SdlHost::CloseScreen() {
 void SdlHost::DestroyWindow() {
   RememberWindow();
   controllers_.Stop();
-  if (overlayTexture_) SDL_DestroyTexture(overlayTexture_);
-  overlayTexture_ = nullptr;
   flashUntil_ = -1;
-  wait_.Detach();
-  shared_.reset();
-  picture_ = {};
-  underOverlay_.clear();
-  ReleaseFitted();
-  ReleaseIntermediate();
-  if (texture_) SDL_DestroyTexture(texture_);
-  if (renderer_) SDL_DestroyRenderer(renderer_);
+  picture_.Close();
   if (window_) SDL_DestroyWindow(window_);
-  texture_ = nullptr;
-  renderer_ = nullptr;
   window_ = nullptr;
-  ownFullScreen_ = askedFullScreen_ = false;
-  pictureCurrent_ = false;
   // Give the display connection up too: a child program opens its own window meanwhile.
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 void SdlHost::Present(const uint32_t* pixels) {
-  if (!window_) return;
-  pictureLost_ = false;
-  if (shared_) {
-    std::copy_n(pixels, picture_.size(), picture_.begin());
-    ShowShared(0, kScreenHeight);
-  } else {
-    PresentToTexture(pixels);
-  }
+  if (window_) picture_.Present(pixels);
 }
 
-// The rows are painted straight into the picture's one copy, which keeps it for the
-// next expose, resize or full-screen switch.
 void SdlHost::ShowRows(int first, int count, const RowPainter& paint) {
-  if (!window_ || count <= 0) return;
-  if (count == kScreenHeight) pictureLost_ = false;
-  if (shared_) {
-    paint(picture_.data() + static_cast<size_t>(first) * kScreenWidth, kScreenWidth, first, count);
-    ShowShared(first, count);
-  } else {
-    PaintIntoTexture(first, count, paint);
-  }
+  if (window_) picture_.ShowRows(first, count, paint);
 }
 
-void SdlHost::Redraw() {
-  if (!shared_) {
-    RedrawThroughRenderer();
-    return;
-  }
-  int w = 0, h = 0;
-  SDL_GetWindowSize(window_, &w, &h);
-  RedrawShared(w, h);
-}
-
+// The window events that follow bring the redraw at the new size; this one answers at
+// once whatever size the window has meanwhile.
 void SdlHost::ToggleFullScreen() {
-  bool done = true;  // else the window events that follow bring the redraw
-  if (ownFullScreen_) {
-    done = LeaveOwnFullScreen();
-  } else if (askedFullScreen_) {
-    askedFullScreen_ = false;
-    done = !AskForFullScreen(window_, false);
-  } else if (FullScreen()) {
-    SDL_SetWindowFullscreen(window_, 0);
-  } else if (!HasWindowManager(window_)) {
-    done = FillScreenOurselves();
-  } else if (AskForFullScreen(window_, true)) {
-    askedFullScreen_ = true;
-    done = false;
-  } else {
-    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
-  }
-  wait_.MarkStale();
-  if (done) Redraw();
-}
-
-// Without a window manager there is no frame to take off: the window is only moved over
-// the whole display.
-bool SdlHost::FillScreenOurselves() {
-  SDL_Rect bounds;
-  if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &bounds) != 0) {
-    return true;
-  }
-  SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
-  SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
-  ownFullScreen_ = true;
-  if (PlaceWindow(window_, bounds.x, bounds.y, bounds.w, bounds.h)) return false;
-  SDL_SetWindowBordered(window_, SDL_FALSE);
-  SDL_SetWindowPosition(window_, bounds.x, bounds.y);
-  SDL_SetWindowSize(window_, bounds.w, bounds.h);
-  SDL_RaiseWindow(window_);
-  return true;
-}
-
-bool SdlHost::LeaveOwnFullScreen() {
-  ownFullScreen_ = false;
-  if (PlaceWindow(window_, windowedX_, windowedY_, windowedW_, windowedH_)) return false;
-  SDL_SetWindowBordered(window_, SDL_TRUE);
-  SDL_SetWindowSize(window_, windowedW_, windowedH_);
-  SDL_SetWindowPosition(window_, windowedX_, windowedY_);
-  return true;
+  SDL_SetWindowFullscreen(window_, FullScreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  picture_.Redraw();
 }
 
 bool SdlHost::FullScreen() const {
-  return window_ && (ownFullScreen_ || askedFullScreen_ ||
-                     (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0);
+  return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
 }
-
-std::string SdlHost::RendererName() const {
-  if (shared_) return "x11-shared-memory";
-  SDL_RendererInfo info;
-  if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0) return "";
-  return info.name;
-}
-
 void SdlHost::WriteText(std::string_view utf8) {
   std::fwrite(utf8.data(), 1, utf8.size(), stdout);
   std::fflush(stdout);

@@ -10,21 +10,16 @@
 
 #include "platform/host.h"
 #include "platform/host_events.h"
-#include "platform/window/desktop_options.h"
-#include "platform/sdl/display_wait.h"
-#include "platform/window/picture_fit.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_controller.h"
 #include "platform/window/host_overlay.h"
 #include "platform/window/pause_clock.h"
-#include "platform/window/sharp_scale.h"
-#include "platform/sdl/x11_shared_picture.h"
+#include "platform/sdl/window_picture.h"
+#include "platform/window/desktop_options.h"
 
 // SDL's own types stay out of this header, so that a program's main and the tests can
 // hold a host without SDL's headers.
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
 struct SDL_KeyboardEvent;
 struct SDL_TextInputEvent;
 struct SDL_WindowEvent;
@@ -50,7 +45,7 @@ class SdlHost final : public Host {
   void CloseScreen() override;
   void Present(const uint32_t* pixels) override;
   void ShowRows(int first, int count, const RowPainter& paint) override;
-  bool NeedsWholeFrame() const override { return pictureLost_; }
+  bool NeedsWholeFrame() const override { return picture_.lost(); }
   void WriteText(std::string_view utf8) override;
   bool HasPointingDevice() override { return true; }
   void PlayPcm(const uint8_t* samples, size_t count, int rate) override {
@@ -67,9 +62,9 @@ class SdlHost final : public Host {
 
   // For tests and measurements: what the window is doing.
   bool FullScreen() const;
-  std::string RendererName() const;
+  std::string RendererName() const { return picture_.RendererName(); }
   // Where the picture is in the window's pixels, as last drawn.
-  const PictureFit& fit() const { return fit_; }
+  const PictureFit& fit() const { return picture_.fit(); }
   const SdlAudio& audio() const { return audio_; }
   const HostOverlay& overlay() const { return overlay_; }
   const DesktopOptions& options() const { return options_; }
@@ -84,33 +79,12 @@ class SdlHost final : public Host {
   void TakeIn(const SDL_Event& e);
   void OnKeyDown(const SDL_KeyboardEvent& e);
   void OnText(const SDL_TextInputEvent& e);
-  bool TakeInWindowEvents(const SDL_WindowEvent& first);
+  void TakeInWindowEvents(const SDL_WindowEvent& first);
+  void TakeInHangUp();
   bool OnWindowEvent(const SDL_WindowEvent& e);
-  bool CatchUpWithWindow();
   void MovePointer(int x, int y);
 
-  bool OpenRenderer();
-  bool CreateTexture();
-  bool PrepareIntermediate(int multiple);
-  void ReleaseIntermediate();
-  bool PrepareFitted();
-  void ReleaseFitted();
-  void Refit();
-  void Redraw();
-  void RedrawThroughRenderer();
-  void PresentToTexture(const uint32_t* pixels);
-  void PaintIntoTexture(int first, int count, const RowPainter& paint);
-  void ClearAroundPicture();
-  void Show(int first, int rows);
-  bool ScaleRows(int first, int rows, int& top, int& bottom);
-  void DrawBand(SDL_Texture* texture, const PictureRect& src, const PictureRect& dest);
-  void RedrawShared(int width, int height);
-  void ShowShared(int first, int rows);
-  void ScaleIntoShared(int top, int bottom);
-  void ClearAroundShared();
   void ToggleFullScreen();
-  bool FillScreenOurselves();
-  bool LeaveOwnFullScreen();
   void DestroyWindow();
 
   // Around the game (sdl_host_overlay.cpp): the host's own keys, the overlay, the pause.
@@ -121,13 +95,12 @@ class SdlHost final : public Host {
   void Apply(const HostOverlay::Outcome& outcome);
   void ApplyOption(int line);
   void HoldWhileShown();
-  void RedrawWithOverlay();
-  bool OverlayVisible() const;
-  void DrawOverlay(const PictureRect& dest);
+  void ShowLayer();
   void TakeScreenshot();
   void EndFlashIfDue();
   double UntilFlashEnds() const;
   void ReloadOptions();
+  void NoteWindowPlace();
   void RememberWindow();
   WindowPlace OpeningPlace();
 
@@ -138,9 +111,7 @@ class SdlHost final : public Host {
   bool holding_ = false;  // inside the loop that holds the game
   bool assignmentRunning_ = false;
   bool keepOptions_ = false;
-  std::vector<uint32_t> overlayPixels_;
-  std::vector<uint32_t> underOverlay_;  // the picture under the layer, on shared pixels
-  SDL_Texture* overlayTexture_ = nullptr;
+  std::vector<uint32_t> layer_;  // what is drawn over the picture
   double flashUntil_ = -1;  // real time the screenshot's flash ends
   std::string lastScreenshot_;
   Controllers controllers_;
@@ -150,43 +121,8 @@ class SdlHost final : public Host {
   Date startDate_;
 
   SDL_Window* window_ = nullptr;
-  // On a local X server the window's pixels are shared with it and we scale straight
-  // into them; `picture_` is then the only copy of the picture. Elsewhere, or when the
-  // player names an SDL renderer, an SDL renderer shows it from `texture_`.
-  std::unique_ptr<SharedPicture> shared_;
-  std::vector<uint32_t> picture_;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
-  // Sharp scaling between whole multiples: the picture repeated to `intermediateMultiple_`
-  // times its size, smoothed from there down to the window.
-  SDL_Texture* intermediate_ = nullptr;
-  int intermediateMultiple_ = 0;
-  bool intermediateCurrent_ = false;  // holds the last frame
-  // With the software renderer the sharp picture is made by us in one pass, at the size
-  // it is shown (a render target would cost two scalings of the whole picture a frame).
-  // It is kept while the picture fits in it: a window being resized would otherwise
-  // pay for fresh memory at every size.
-  SDL_Texture* fitted_ = nullptr;
-  int fittedWidth_ = 0, fittedHeight_ = 0;
-  SharpScale sharp_;
-  bool onePass_ = false;        // the picture is shown from `fitted_`
-  bool fittedCurrent_ = false;  // holds the last frame, scaled
-  Scaling scaling_;
-  PictureFit fit_;
-  double pointerScaleX_ = 1, pointerScaleY_ = 1;  // window points to output pixels
-  // Full screen without a window manager: the window itself covers the display, and
-  // goes back to where it was.
-  bool ownFullScreen_ = false;
-  // Full screen asked of the window manager, which has the window's size from then on.
-  bool askedFullScreen_ = false;
-  bool keepsPicture_ = false;    // the renderer leaves the window's picture between frames
-  bool pictureCurrent_ = false;  // the window shows the last frame drawn whole, and since
-  int windowedX_ = 0, windowedY_ = 0, windowedW_ = 0, windowedH_ = 0;
-  // The texture holds the only copy of the picture: when the device lost it, the next
-  // frame is asked for whole.
-  bool pictureLost_ = false;
-
-  DisplayWait wait_;
+  WindowPicture picture_;
+  bool quit_ = false;  // a close request or a signal has been taken in
   SdlAudio audio_;
   HostEventQueue events_;
   double lastAsked_ = -1;  // when the display system was last asked for news

@@ -4,6 +4,7 @@
 // controllers, screenshots, and the options kept in MORVANT.DSK with the window's place.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -19,7 +20,6 @@ namespace platform::sdl {
 namespace {
 
 constexpr double kFlashSeconds = 0.15;
-constexpr int kPitch = kScreenWidth * static_cast<int>(sizeof(uint32_t));
 
 std::optional<OverlayKey> HostKeyOf(SDL_Scancode scancode) {
   switch (scancode) {
@@ -68,8 +68,7 @@ bool SdlHost::OnHostKey(const SDL_KeyboardEvent& e) {
 bool SdlHost::OnOverlayClick(int windowX, int windowY, int button) {
   if (!overlay_.HoldsGame()) return false;
   int x = 0, y = 0;
-  WindowToPicture(fit_.dest, static_cast<int>(windowX * pointerScaleX_),
-                  static_cast<int>(windowY * pointerScaleY_), x, y);
+  picture_.ToPicture(windowX, windowY, x, y);
   Apply(overlay_.Click(x, y, button));
   return true;
 }
@@ -89,24 +88,22 @@ void SdlHost::OnControllerEvent(const SDL_Event& e) {
 }
 
 void SdlHost::Apply(const HostOverlay::Outcome& outcome) {
-  if (outcome.quit) {
+  if (outcome.quit && !quit_) {
+    quit_ = true;
     overlay_.Dismiss();
     HostEvent quit;
     quit.type = HostEvent::Type::Quit;
     events_.Push(quit);
   }
   if (outcome.changed >= 0) ApplyOption(outcome.changed);
-  if (outcome.redraw || outcome.quit) {
-    pictureCurrent_ = false;
-    RedrawWithOverlay();
-  }
+  if (outcome.redraw || outcome.quit) ShowLayer();
 }
 
 // A change takes effect at once and is kept.
 void SdlHost::ApplyOption(int line) {
   switch (line) {
     case HostOverlay::kScaling:
-      scaling_ = options_.scaling;
+      picture_.SetScaling(options_.scaling);
       break;
     case HostOverlay::kFullScreen:
       if (FullScreen() != options_.fullScreen) ToggleFullScreen();
@@ -131,76 +128,39 @@ void SdlHost::HoldWhileShown() {
   if (holding_ || !overlay_.HoldsGame() || !window_) return;
   holding_ = true;
   pause_.Pause(RealNow());
-  RedrawWithOverlay();
+  ShowLayer();
   SDL_Event e;
   while (overlay_.HoldsGame() && window_) {
+    // A second at the most, as every wait of the host: a hang-up is seen within it.
     const double flash = UntilFlashEnds();
-    const int wait = flash < 0 ? -1 : static_cast<int>(flash * 1000) + 1;
-    if ((wait < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, wait)) == 1) TakeIn(e);
+    const int wait = flash < 0 ? 1000 : std::min(1000, static_cast<int>(flash * 1000) + 1);
+    if (SDL_WaitEventTimeout(&e, wait) == 1) TakeIn(e);
+    TakeInHangUp();
     EndFlashIfDue();
   }
   pause_.Resume(RealNow());
   holding_ = false;
-  pictureCurrent_ = false;
-  RedrawWithOverlay();
+  ShowLayer();
 }
-
-// The window's pixels shared with the X server are scaled from the picture's one copy:
-// while the game is held (and draws nothing) the layer goes over that copy, and the
-// picture as it was comes back the moment the game goes on.
-void SdlHost::RedrawWithOverlay() {
-  if (!shared_) {
-    Redraw();
-    return;
-  }
-  if (!underOverlay_.empty()) picture_ = underOverlay_;
-  if (holding_ && overlay_.HoldsGame()) {
-    underOverlay_ = picture_;
-    overlayPixels_.resize(picture_.size());
-    overlay_.Draw(overlayPixels_.data());
-    BlendOver(overlayPixels_.data(), picture_.data(), kScreenHeight);
-  } else {
-    underOverlay_.clear();
-  }
-  ShowShared(0, kScreenHeight);
-}
-
-bool SdlHost::OverlayVisible() const { return overlay_.HoldsGame() || flashUntil_ >= 0; }
 
 // Drawn over the picture in the window, never into the picture's copy.
-void SdlHost::DrawOverlay(const PictureRect& place) {
-  if (!OverlayVisible()) return;
-  if (!overlayTexture_) {
-    overlayTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                        SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight);
-    if (!overlayTexture_) return;
-    SDL_SetTextureBlendMode(overlayTexture_, SDL_BLENDMODE_BLEND);
+void SdlHost::ShowLayer() {
+  if (!window_) return;
+  const bool flash = flashUntil_ >= 0;
+  if (!overlay_.HoldsGame() && !flash) {
+    picture_.SetLayer(nullptr);
+    return;
   }
-  overlayPixels_.resize(static_cast<size_t>(kScreenWidth) * kScreenHeight);
-  if (overlay_.HoldsGame()) overlay_.Draw(overlayPixels_.data());
-  else DrawFlash(overlayPixels_.data());
-  SDL_UpdateTexture(overlayTexture_, nullptr, overlayPixels_.data(), kPitch);
-  SDL_SetTextureScaleMode(overlayTexture_, scaling_ == Scaling::Nearest ? SDL_ScaleModeNearest
-                                                                        : SDL_ScaleModeLinear);
-  const SDL_Rect dest{place.x, place.y, place.w, place.h};
-  SDL_RenderCopy(renderer_, overlayTexture_, nullptr, &dest);
+  layer_.resize(static_cast<size_t>(kScreenWidth) * kScreenHeight);
+  if (overlay_.HoldsGame()) overlay_.Draw(layer_.data());
+  else DrawFlash(layer_.data());
+  picture_.SetLayer(layer_.data());
 }
 
 // F12: the picture as the game shows it, without the overlay.
 void SdlHost::TakeScreenshot() {
-  std::vector<uint32_t> copy(static_cast<size_t>(kScreenWidth) * kScreenHeight);
-  if (shared_) {
-    copy = underOverlay_.empty() ? picture_ : underOverlay_;
-  } else {
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (!texture_ || SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
-    for (int y = 0; y < kScreenHeight; ++y) {
-      const auto* row = static_cast<const uint32_t*>(pixels) + y * (pitch / 4);
-      std::copy_n(row, kScreenWidth, copy.begin() + y * kScreenWidth);
-    }
-    SDL_UnlockTexture(texture_);
-  }
+  std::vector<uint32_t> copy;
+  if (!picture_.Snapshot(copy)) return;
   const std::time_t t = std::time(nullptr);
   std::tm local{};
   localtime_r(&t, &local);
@@ -213,8 +173,7 @@ void SdlHost::TakeScreenshot() {
   else std::fprintf(stderr, "Screenshot: could not write one in %s\n", folder.c_str());
   if (!path) return;
   flashUntil_ = RealNow() + kFlashSeconds;
-  pictureCurrent_ = false;
-  Redraw();
+  ShowLayer();
 }
 
 double SdlHost::UntilFlashEnds() const {
@@ -224,8 +183,7 @@ double SdlHost::UntilFlashEnds() const {
 void SdlHost::EndFlashIfDue() {
   if (flashUntil_ < 0 || RealNow() < flashUntil_) return;
   flashUntil_ = -1;
-  pictureCurrent_ = false;
-  Redraw();
+  ShowLayer();
 }
 
 void SdlHost::ReloadOptions() {
@@ -235,7 +193,7 @@ void SdlHost::ReloadOptions() {
   options_ = LoadDesktopOptions(options_, problems);
   // A scaling given on the command line holds for this run.
   if (std::getenv("MORVANT_SCALE")) options_.scaling = scaling;
-  scaling_ = options_.scaling;
+  picture_.SetScaling(options_.scaling);
   audio_.SetGain(SoundGain(options_));
 }
 
@@ -258,15 +216,19 @@ WindowPlace SdlHost::OpeningPlace() {
                           {usable.x, usable.y, usable.w, usable.h});
 }
 
+// Only a window as the player sized it counts: full screen is a state of its own.
+void SdlHost::NoteWindowPlace() {
+  if (!window_ || FullScreen()) return;
+  WindowPlace place;
+  SDL_GetWindowPosition(window_, &place.x, &place.y);
+  SDL_GetWindowSize(window_, &place.width, &place.height);
+  windowed_ = place;
+}
+
 void SdlHost::RememberWindow() {
   if (!window_ || !keepOptions_) return;
+  NoteWindowPlace();
   options_.fullScreen = FullScreen();
-  if (!options_.fullScreen) {
-    WindowPlace place;
-    SDL_GetWindowPosition(window_, &place.x, &place.y);
-    SDL_GetWindowSize(window_, &place.width, &place.height);
-    windowed_ = place;
-  }
   if (windowed_) options_.window = windowed_;
   SaveDesktopOptions(options_);
 }

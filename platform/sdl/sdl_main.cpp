@@ -7,10 +7,7 @@
 #include <string>
 #include <vector>
 
-#include <signal.h>
-#include <unistd.h>
-
-#include "platform/window/desktop_options_store.h"
+#include "platform/files.h"
 #include "platform/record/session.h"
 #include "platform/sdl/sdl_host.h"
 
@@ -18,20 +15,11 @@ namespace platform::sdl {
 namespace {
 
 DesktopOptions OptionsOfGameDirectory() {
+  DesktopOptions options;
   std::vector<std::string> problems;
-  DesktopOptions options = LoadDesktopOptions({}, problems);
+  ReadDesktopOptionsFile(Files(), options, problems);
   for (const std::string& p : problems) std::fprintf(stderr, "%s\n", p.c_str());
   return options;
-}
-
-// A hang-up (the terminal or the session going) ends the game as SIGTERM does, which SDL
-// turns into a quit the game takes at its next read, as it takes the menu's QUIT: its
-// files are written whole or not at all.
-void EndCleanlyOnHangUp() {
-  struct sigaction action {};
-  action.sa_handler = [](int) { ::kill(::getpid(), SIGTERM); };
-  sigemptyset(&action.sa_mask);
-  ::sigaction(SIGHUP, &action, nullptr);
 }
 
 // A choice made on the command line holds for the programs this one starts as well.
@@ -94,7 +82,6 @@ int RunSession(const std::function<int(platform::Platform&)>& program,
 }  // namespace
 
 int DesktopMain(int argc, char** argv, std::function<int(platform::Platform&)> program) {
-  EndCleanlyOnHangUp();
   DesktopOptions options = OptionsOfGameDirectory();
   TakeScalingPassedOn(options);
   std::string problem;

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstdio>
+
+#include "platform/settings_file.h"
 
 namespace platform::sdl {
 namespace {
@@ -22,6 +25,27 @@ std::string_view Trim(std::string_view s) {
 }
 
 constexpr char kScalingChoices[] = "sharp, integer or nearest";
+constexpr size_t kProblemsShown = 3;
+constexpr size_t kQuotedChars = 40;
+
+// A value from the file as a message may show it: cut short, and no byte that a terminal
+// would take as a command.
+std::string Quoted(std::string_view value, bool whole) {
+  std::string out = "\"";
+  for (const char c : value.substr(0, kQuotedChars)) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u >= 0x7F || c == '"' || c == '\\') {
+      char escaped[5];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", u);
+      out += escaped;
+    } else {
+      out += c;
+    }
+  }
+  out += '"';
+  if (value.size() > kQuotedChars || !whole) out += " (cut short)";
+  return out;
+}
 
 std::optional<bool> YesNo(std::string_view value) {
   const std::string v = Lower(Trim(value));
@@ -138,20 +162,54 @@ std::string KnownNames() {
   return names;
 }
 
-// Calls `each(line, setting or null, value)` for every line of a MORVANT.DSK text.
-template <typename Each>
-void ForEachLine(std::string_view text, Each each) {
-  while (!text.empty()) {
-    const size_t end = std::min(text.find('\n'), text.size());
-    const std::string_view line = text.substr(0, end);
-    text.remove_prefix(std::min(end + 1, text.size()));
-    const std::string_view body = Trim(line.substr(0, line.find('#')));
-    const size_t equals = body.find('=');
-    const Setting* setting =
-        equals == std::string_view::npos ? nullptr : SettingNamed(body.substr(0, equals));
-    each(line, body, setting, setting ? Trim(body.substr(equals + 1)) : std::string_view());
+// Takes the file's lines one by one, keeping only the first few complaints.
+class OptionsReader {
+ public:
+  OptionsReader(DesktopOptions& options, std::vector<std::string>& problems)
+      : options_(options), problems_(problems) {}
+
+  bool Take(const SettingLine& line) {
+    ++number_;
+    const std::string_view text = Trim(line.text.substr(0, line.text.find('#')));
+    if (text.empty()) return true;
+    const size_t equals = text.find('=');
+    const std::string_view name = Trim(text.substr(0, equals));
+    const Setting* setting = equals == std::string_view::npos ? nullptr : SettingNamed(name);
+    if (!setting) {
+      Problem(Quoted(name, line.whole) + " is none of " + KnownNames());
+      return true;
+    }
+    const std::string_view value = Trim(text.substr(equals + 1));
+    if (!line.whole || !setting->read(value, options_)) {
+      Problem(std::string(setting->name) + " is " + setting->choices + ", not " +
+              Quoted(value, line.whole));
+    }
+    return true;
   }
-}
+
+  void Finish() {
+    if (unshown_ > 0) {
+      problems_.push_back(std::string(kDesktopOptionsFile) + ": " + std::to_string(unshown_) +
+                          " more lines it cannot use");
+    }
+  }
+
+ private:
+  void Problem(const std::string& sentence) {
+    if (shown_ < kProblemsShown) {
+      problems_.push_back(std::string(kDesktopOptionsFile) + " line " + std::to_string(number_) +
+                          ": " + sentence);
+      ++shown_;
+    } else {
+      ++unshown_;
+    }
+  }
+  DesktopOptions& options_;
+  std::vector<std::string>& problems_;
+  size_t number_ = 0;
+  size_t shown_ = 0;
+  size_t unshown_ = 0;
+};
 
 }  // namespace
 
@@ -176,39 +234,41 @@ const char* ScalingName(Scaling scaling) {
 
 void ReadDesktopOptions(std::string_view text, DesktopOptions& options,
                         std::vector<std::string>& problems) {
-  int number = 0;
-  ForEachLine(text, [&](std::string_view, std::string_view body, const Setting* setting,
-                        std::string_view value) {
-    ++number;
-    if (body.empty()) return;
-    const std::string where = std::string(kDesktopOptionsFile) + " line " + std::to_string(number);
-    if (!setting) {
-      const std::string_view name = Trim(body.substr(0, body.find('=')));
-      problems.push_back(where + ": \"" + std::string(name) + "\" is none of " + KnownNames());
-    } else if (!setting->read(value, options)) {
-      problems.push_back(where + ": " + setting->name + " is " + setting->choices + ", not \"" +
-                         std::string(value) + "\"");
-    }
-  });
+  OptionsReader reader(options, problems);
+  ReadSettingLines(text, [&reader](const SettingLine& line) { return reader.Take(line); });
+  reader.Finish();
+}
+
+void ReadDesktopOptionsFile(const Files& files, DesktopOptions& options,
+                            std::vector<std::string>& problems) {
+  OptionsReader reader(options, problems);
+  ReadSettingLines(files, kDesktopOptionsFile,
+                   [&reader](const SettingLine& line) { return reader.Take(line); });
+  reader.Finish();
 }
 
 std::string WriteDesktopOptions(std::string_view old, const DesktopOptions& options) {
   std::string out;
   std::vector<const Setting*> done;
-  ForEachLine(old, [&](std::string_view line, std::string_view, const Setting* setting,
-                       std::string_view) {
+  ReadSettingLines(old, [&](const SettingLine& l) {
+    const std::string_view line = l.text;
+    const std::string_view body = Trim(line.substr(0, line.find('#')));
+    const size_t equals = body.find('=');
+    const Setting* setting =
+        equals == std::string_view::npos ? nullptr : SettingNamed(body.substr(0, equals));
     if (!setting) {
       out.append(line).append("\n");
-      return;
+      return true;
     }
     // A setting given twice keeps one line, the first; one no longer held goes.
-    if (std::find(done.begin(), done.end(), setting) != done.end()) return;
+    if (std::find(done.begin(), done.end(), setting) != done.end()) return true;
     done.push_back(setting);
-    if (!Written(*setting, options)) return;
+    if (!Written(*setting, options)) return true;
     const size_t comment = line.find('#');
     out += std::string(setting->name) + "=" + setting->write(options);
     if (comment != std::string_view::npos) out.append(" ").append(line.substr(comment));
     out += "\n";
+    return true;
   });
   for (const Setting& s : kSettings) {
     if (std::find(done.begin(), done.end(), &s) == done.end() && Written(s, options)) {

@@ -20,6 +20,10 @@
 
 #include "platform/window/picture_fit.h"
 
+namespace platform {
+class Files;
+}
+
 namespace platform::sdl {
 
 inline constexpr char kDesktopOptionsFile[] = "MORVANT.DSK";
@@ -48,10 +52,15 @@ double SoundGain(const DesktopOptions& options);
 std::optional<Scaling> ScalingNamed(std::string_view name);
 const char* ScalingName(Scaling scaling);
 
-// Applies the settings in a MORVANT.DSK's text to `options`; for each line it cannot use,
-// one plain sentence goes to `problems`.
+// Applies the settings in a MORVANT.DSK's text to `options`, read as the settings file is
+// (a line at a time, each kept to its start), so that a file of any size costs little.
+// For the first few lines it cannot use, one plain sentence each goes to `problems`
+// (a value quoted short and with control bytes escaped), then one that counts the rest.
 void ReadDesktopOptions(std::string_view text, DesktopOptions& options,
                         std::vector<std::string>& problems);
+// The same for the MORVANT.DSK of the current directory, when there is one.
+void ReadDesktopOptionsFile(const Files& files, DesktopOptions& options,
+                            std::vector<std::string>& problems);
 
 // The text of MORVANT.DSK holding `options`: `old`'s lines kept (comments, lines for
 // other versions) with each setting's value replaced in place, the missing ones added.

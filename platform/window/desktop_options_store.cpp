@@ -2,20 +2,29 @@
 #include "platform/window/desktop_options_store.h"
 
 #include "platform/files.h"
+#include "platform/settings_file.h"
 
 namespace platform::sdl {
 namespace {
 
+// Lines past this much of an old file are not carried into the new one: a file of any
+// size costs little to rewrite, and ours are a few lines.
+constexpr size_t kKeptText = 64 * 1024;
+
 std::string FileText() {
-  const auto bytes = Files().Read(kDesktopOptionsFile);
-  return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
+  std::string text;
+  ReadSettingLines(Files(), kDesktopOptionsFile, [&text](const SettingLine& line) {
+    text.append(line.text).append("\n");
+    return text.size() < kKeptText;
+  });
+  return text;
 }
 
 }  // namespace
 
 DesktopOptions LoadDesktopOptions(const DesktopOptions& defaults, std::vector<std::string>& problems) {
   DesktopOptions options = defaults;
-  ReadDesktopOptions(FileText(), options, problems);
+  ReadDesktopOptionsFile(Files(), options, problems);
   return options;
 }
 

@@ -1,21 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/window/screenshot.h"
 
-#include <sys/stat.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string_view>
+#include <system_error>
 
 namespace platform::sdl {
 namespace {
 
+namespace fs = std::filesystem;
+
 bool IsDirectory(const std::string& path) {
-  struct stat st {};
-  return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  std::error_code error;
+  return !path.empty() && fs::is_directory(path, error);
 }
 
 std::string WithoutSlash(std::string path) {
@@ -80,28 +84,35 @@ std::string ScreenshotName(const std::tm& local, int clash) {
 std::optional<std::string> SaveScreenshot(const std::string& folder, const std::tm& local,
                                           const std::function<bool(const std::string&)>& write) {
   std::string temporary = folder + "/.MORVANT-shot-XXXXXX";
+#ifdef _WIN32
+  temporary = folder + "/.MORVANT-shot-" + std::to_string(std::rand()) + ".png";
+#else
   const int fd = ::mkstemp(temporary.data());
   if (fd < 0) return std::nullopt;
   ::close(fd);
+#endif
+  std::error_code ignored;
   if (!write(temporary)) {
-    ::unlink(temporary.c_str());
+    fs::remove(temporary, ignored);
     return std::nullopt;
   }
   std::optional<std::string> made;
   // A hard link takes a name only when it is free, and a whole file with it.
   for (int clash = 1; clash < 100 && !made; ++clash) {
     const std::string path = folder + "/" + ScreenshotName(local, clash);
-    if (::link(temporary.c_str(), path.c_str()) == 0) {
+    std::error_code error;
+    fs::create_hard_link(temporary, path, error);
+    if (!error) {
       made = path;
-    } else if (errno != EEXIST) {
+    } else if (error != std::errc::file_exists) {
       // A file system without hard links: the name taken if it is still free.
-      if (::access(path.c_str(), F_OK) != 0 && ::rename(temporary.c_str(), path.c_str()) == 0) {
-        made = path;
-      }
+      std::error_code renamed;
+      if (!fs::exists(path, ignored)) fs::rename(temporary, path, renamed);
+      if (!renamed && !fs::exists(temporary, ignored)) made = path;
       break;
     }
   }
-  ::unlink(temporary.c_str());
+  fs::remove(temporary, ignored);
   return made;
 }
 

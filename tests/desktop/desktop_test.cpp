@@ -75,9 +75,8 @@ class DesktopTest : public ::testing::Test {
 };
 
 TEST_F(DesktopTest, WindowOpensTwiceTheSizeAndCloseDestroysIt) {
-  // On a local X server the window's pixels are shared with it, unless the player
-  // names one of SDL's renderers.
-  EXPECT_EQ(host.RendererName(), std::getenv("SDL_RENDER_DRIVER") ? "software" : "x11-shared-memory");
+  // SDL's software renderer unless the player names another.
+  EXPECT_EQ(host.RendererName(), "software");
   int width = 0, height = 0;
   x.Size(window, width, height);  // the test's X screen has room for twice 640 x 480
   EXPECT_EQ(width, 1280);
@@ -389,6 +388,8 @@ TEST_F(DesktopTest, ABandShownAloneBetweenMultiplesLeavesWhatTheWholeFrameWould)
 }
 
 TEST_F(DesktopTest, AltEnterTogglesFullScreenFilledAt43AndGivesNoKey) {
+  // Full screen is the window manager's to give; a bare X server has nobody to ask.
+  if (!x.WindowManagerRuns()) GTEST_SKIP() << "full screen needs a window manager";
   auto frame = RimmedFrame();
   host.Present(frame.data());
   x.Tap(XK_Return, {XK_Alt_L});
@@ -437,6 +438,46 @@ TEST_F(DesktopTest, ClosingTheWindowGivesQuit) {
 TEST_F(DesktopTest, InterruptFromTheTerminalGivesQuit) {
   std::raise(SIGINT);  // Ctrl+C where the program was started
   EXPECT_TRUE(WaitFor(host, [](const HostEvent& e) { return e.type == HostEvent::Type::Quit; }));
+}
+
+// Whatever ends the program ends any wait it is in, however long the wait asked (an hour
+// of milliseconds is more than an int holds).
+TEST(DesktopEnd, ACloseOrASignalEndsAnyWaitWithQuit) {
+  struct EndCase {
+    const char* name;
+    std::function<void(XDriver&, Window)> end;
+  };
+  const std::vector<EndCase> cases = {
+      {"close box", [](XDriver& x, Window w) { x.RequestClose(w); }},
+      {"SIGTERM", [](XDriver&, Window) { std::raise(SIGTERM); }},
+      {"SIGINT", [](XDriver&, Window) { std::raise(SIGINT); }},
+      {"SIGHUP", [](XDriver&, Window) { std::raise(SIGHUP); }},
+  };
+  XDriver x;
+  ASSERT_TRUE(x.connected()) << "no X server: run under xvfb-run";
+  for (const EndCase& c : cases) {
+    for (const bool sleep : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (sleep ? " in a sleep" : " in an idle wait"));
+      SdlHost host;
+      ASSERT_TRUE(host.OpenScreen());
+      auto w = x.FindWindow("MORVANT", kPatience);
+      ASSERT_TRUE(w);
+      c.end(x, *w);
+      bool quit = false;
+      HostEvent e;
+      // An idle wait ends at the first event of any kind: it is asked again until the
+      // quit comes, as the programs' reads do.
+      for (int i = 0; i < 1000 && !quit; ++i) {
+        if (sleep) {
+          host.Sleep(3600.0 * 1000);
+        } else {
+          host.Idle(3600.0 * 1000);
+        }
+        while (host.PollEvent(e)) quit = quit || e.type == HostEvent::Type::Quit;
+      }
+      EXPECT_TRUE(quit);
+    }
+  }
 }
 
 TEST(DesktopNoDisplay, OpenScreenFailsWithTheDisplaySystemsReason) {

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # All measurements of the desktop backend in one run on one virtual X server: idle
 # processor use, key-to-frame latency, the cost of showing frames and resident memory:
-# the window's pixels shared with the server (what the game does on X11), then SDL's
-# software renderer and its accelerated (OpenGL) one, each against its goal; then the
-# real game's window resized and made full screen (measure_resize.sh).
+# SDL's software renderer (the game's own choice) and its accelerated (OpenGL) one, each
+# against its goal; then the real game's window resized and made full screen
+# (measure_resize.sh).
 #   measure_desktop.sh BUILD_DIR
 set -euo pipefail
 probe=$1/tests/desktop/morvant_desktop_probe
@@ -14,7 +14,7 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 frame_ms=16.7  # one frame of a 60 Hz display
 
-for renderer in "" software opengl; do
+for renderer in software opengl; do
   "$here/measure_idle.sh" "$probe" "$renderer" 10
   if [ -x "$core_probe" ]; then "$here/measure_idle.sh" "$core_probe" "$renderer" 10; fi
   env ${renderer:+SDL_RENDER_DRIVER=$renderer} "$probe" latency 100 |

@@ -4,8 +4,7 @@
 #   measure_idle.sh PROBE [RENDERER] [SECONDS]
 # PROBE is the built morvant_desktop_probe (the host alone) or morvant_desktop_core_probe
 # (through the platform's Inkey); RENDERER an SDL render driver (none by default: the
-# window's pixels shared with the X server). Without a display it runs itself under
-# xvfb-run.
+# game's own choice, the software one). Without a display it runs itself under xvfb-run.
 set -euo pipefail
 probe=$1 renderer=${2-} seconds=${3:-10}
 if [ -z "${DISPLAY:-}" ]; then

@@ -133,6 +133,20 @@ TEST(DesktopOptions, FileAndCommandLineChooseTheScaling) {
   EXPECT_EQ(problems[0], "MORVANT.DSK line 1: SCALE is sharp, integer or nearest, not \"blurry\"");
   EXPECT_EQ(problems[1].rfind("MORVANT.DSK line 2: \"ZOOM\" is none of SCALE, ", 0), 0u) << problems[1];
 
+  // A file of nothing but bad lines: a few reported, each value short and harmless on a
+  // terminal, the rest counted.
+  problems.clear();
+  std::string badFile = "SCALE=\x1b]2;owned\x07" + std::string(100000, 'x') + "\n";
+  for (int i = 0; i < 1000; ++i) badFile += "SCALE=blurry\r\n";
+  badFile += "SCALE=integer\n";
+  platform::sdl::ReadDesktopOptions(badFile, options, problems);
+  EXPECT_EQ(options.scaling, Scaling::Integer);
+  ASSERT_EQ(problems.size(), 4u);
+  EXPECT_EQ(problems[0], "MORVANT.DSK line 1: SCALE is sharp, integer or nearest, not \"\\x1B]2;owned\\x07" +
+                             std::string(30, 'x') + "\" (cut short)");
+  EXPECT_EQ(problems[2], "MORVANT.DSK line 3: SCALE is sharp, integer or nearest, not \"blurry\"");
+  EXPECT_EQ(problems[3], "MORVANT.DSK: 998 more lines it cannot use");
+
   std::string problem;
   const char* sharp[] = {"MORVANT", "--scale=sharp"};
   EXPECT_TRUE(platform::sdl::ReadCommandLine(2, sharp, options, problem));

@@ -1,5 +1,4 @@
 #include "x_driver.h"
-
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -127,6 +126,19 @@ void XDriver::RequestClose(Window w) {
   e.xclient.data.l[1] = CurrentTime;
   XSendEvent(display_, w, False, NoEventMask, &e);
   XSync(display_, False);
+}
+
+bool XDriver::WindowManagerRuns() {
+  const Atom check = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False);
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  const bool found = XGetWindowProperty(display_, DefaultRootWindow(display_), check, 0, 1, False,
+                                        XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
+                     count == 1;
+  if (data) XFree(data);
+  return found;
 }
 
 uint32_t XDriver::PixelAt(Window w, int x, int y) {

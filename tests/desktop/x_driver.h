@@ -36,6 +36,8 @@ class XDriver {
   void Button(unsigned button, bool down);
   // A press and its release sent together, with no hold and one flush: a quick tap.
   void Click(unsigned button);
+  // Whether a window manager says it runs (the way EWMH has it).
+  bool WindowManagerRuns();
   // What a window manager sends when the player clicks the close box.
   void RequestClose(Window w);
   // The colour 0xRRGGBB the server shows at (x, y) of the window.

@@ -1,4 +1,9 @@
 // morvant-headless: runs the game, the launcher or the installer on the test backend.
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 #include <iostream>
 #include <string>
 #include <vector>
@@ -7,6 +12,7 @@
 #include "game/shell/main_program.h"
 #include "launcher/chain/children_inside.h"
 #include "platform/headless/runner.h"
+#include "platform/outside_text.h"
 #include "platform/platform.h"
 
 namespace {
@@ -23,6 +29,11 @@ Program ProgramNamed(const std::string& name) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+  // The transcript is the same bytes on every system: no CR put before each line end.
+  ::_setmode(::_fileno(stdout), _O_BINARY);
+  ::_setmode(::_fileno(stderr), _O_BINARY);
+#endif
   std::string error;
   const std::vector<std::string> args(argv + 1, argv + argc);
   auto options = platform::headless::ParseCommandLine(args, error);
@@ -44,7 +55,7 @@ int main(int argc, char** argv) {
   }
   const Program program = ProgramNamed(options->program);
   if (!program) {
-    std::cerr << "morvant-headless: the program \"" << options->program
+    std::cerr << "morvant-headless: the program \"" << platform::Quoted(options->program)
               << "\" is not built into this runner\n";
     return 2;
   }

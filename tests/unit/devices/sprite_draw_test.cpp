@@ -5,6 +5,7 @@
 #include "game/devices/sprites/sprite_set.h"
 #include "support/picture_files.h"
 #include "support/test_host.h"
+#include "support/case_name.h"
 
 namespace morvant {
 namespace {
@@ -70,7 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Placement{15, 124, 40, 5, 110}, Placement{29, 310, 100, 14, 300},
                       Placement{37, 75, 150, 2, 50}, Placement{41, 50, 60, 0, 30},
                       Placement{44, 50, 60, 0, 30}, Placement{46, 50, 60, 0, 30},
-                      Placement{48, 50, 60, 0, 30}));
+                      Placement{48, 50, 60, 0, 30}),
+    [](const auto& info) { return testing::CaseName("picture " + std::to_string(info.param.n)); });
 
 struct Reach {
   int x;
@@ -87,7 +89,8 @@ TEST_P(VisibilityTest, DrawsOnlyFromFourColumnsLeftToEightyFourRightOfTheView) {
 
 INSTANTIATE_TEST_SUITE_P(Bounds, VisibilityTest,
                          ::testing::Values(Reach{-5, false}, Reach{-4, true}, Reach{0, true},
-                                           Reach{84, true}, Reach{85, false}));
+                                           Reach{84, true}, Reach{85, false}),
+    [](const auto& info) { return testing::CaseName("x " + std::to_string(info.param.x)); });
 
 TEST_F(SpriteDrawTest, ErasingRestoresThePictureBytesUnderTheWholeFootprint) {
   // The loaded picture holds pages 6..17; the working area pages 8..13.
@@ -139,7 +142,8 @@ TEST_P(CellTest, ReplacesTheScreenBytesItCovers) {
 
 INSTANTIATE_TEST_SUITE_P(Places, CellTest,
                          ::testing::Values(CellPlace{36, 383}, CellPlace{-4, 383},
-                                           CellPlace{76, 383}, CellPlace{72, 470}));
+                                           CellPlace{76, 383}, CellPlace{72, 470}),
+    [](const auto& info) { return testing::CaseName("x " + std::to_string(info.param.x) + " y " + std::to_string(info.param.y)); });
 
 TEST_F(SpriteDrawTest, NothingOutsideItsAreaWhateverTheArguments) {
   const Memory before = video();

@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <filesystem>
 #include <functional>
 
 namespace morvant::faults {
@@ -36,6 +38,16 @@ inline Killed KillAtCall(int stop, const std::function<void()>& step) {
   ::kill(child, SIGKILL);
   ::waitpid(child, &status, 0);
   return Killed::AtCall;
+}
+
+// Makes every file of `dir` minutes old, as if the player came back later: what a killed
+// step left behind is then stale for the next step to sweep, so each step meets the same
+// few files and not every leftover of the steps before it.
+inline void AgeFiles(const std::filesystem::path& dir) {
+  const auto before = std::filesystem::file_time_type::clock::now() - std::chrono::minutes(5);
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    if (!entry.is_symlink()) std::filesystem::last_write_time(entry.path(), before);
+  }
 }
 
 }  // namespace morvant::faults

@@ -101,6 +101,7 @@ TEST_F(SaveFaults, ASaveKilledAtAnyStepLeavesTheOldOrTheNewFile) {
   const auto save = [] { Files().Write(kName, kNew); };
   while ((outcome = morvant::faults::KillAtCall(steps, save)) == morvant::faults::Killed::AtCall) {
     ExpectOldOrNew("killed at call " + std::to_string(steps));
+    morvant::faults::AgeFiles(dir_);
     ++steps;
     ASSERT_LT(steps, 10000) << "the save never ends";
   }
@@ -108,7 +109,8 @@ TEST_F(SaveFaults, ASaveKilledAtAnyStepLeavesTheOldOrTheNewFile) {
     GTEST_SKIP() << "this system does not allow tracing";
   EXPECT_GE(steps, 5);                   // at least open, write, sync, close, rename
   EXPECT_EQ(Files().Read(kName), kNew);  // the save that ran through
-  // A save that was cut short leaves its new file behind, which the next save takes away.
+  // A save that was cut short leaves its new file behind, which a later save takes away
+  // once it is stale.
   ASSERT_TRUE(Files().Write(kName, kOld));
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator{}), 1);
 }

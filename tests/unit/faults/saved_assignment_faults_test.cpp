@@ -107,6 +107,7 @@ TEST_F(SavedAssignmentFaults, ASaveKilledAtAnyStepLeavesTheEarlierOrTheNewSave) 
       EXPECT_EQ(g().s.clockHour, 6) << "killed at call " << steps;
       g().s = before;
     }
+    faults::AgeFiles(dir_);
     ++steps;
     ASSERT_LT(steps, 100000) << "the save never ends";
   }

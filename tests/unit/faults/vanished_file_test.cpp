@@ -9,6 +9,7 @@
 
 #include "game/shell/main_program.h"
 #include "support/test_host.h"
+#include "support/case_name.h"
 
 namespace morvant {
 namespace {
@@ -63,7 +64,8 @@ TEST_P(VanishedFile, ANewAssignmentWithoutItEndsWithItsCode) {
 
 INSTANTIATE_TEST_SUITE_P(DataFiles, VanishedFile,
                          ::testing::Values(Vanished{"MORVANT.TBL", 9},
-                                           Vanished{"MORVANT.MIS", 12}));
+                                           Vanished{"MORVANT.MIS", 12}),
+    [](const auto& info) { return testing::CaseName(info.param.file); });
 
 }  // namespace
 }  // namespace morvant

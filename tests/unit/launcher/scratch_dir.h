@@ -1,21 +1,18 @@
 // A temporary directory made the current one for the length of a test, as the programs
 // find every file by its name in the current directory.
 #pragma once
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "tests/unit/support/scratch_directory.h"
 
 namespace morvant::testing {
 
 class ScratchDir {
  public:
   ScratchDir() : previous_(std::filesystem::current_path()) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "morvant-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
+    path_ = testkit::MakeScratchDirectory();
     std::filesystem::current_path(path_);
   }
   ~ScratchDir() {
@@ -26,7 +23,9 @@ class ScratchDir {
 
   static void Write(const std::string& name, const std::string& bytes, bool executable = false) {
     std::ofstream(name, std::ios::binary) << bytes;
-    ::chmod(name.c_str(), executable ? 0755 : 0644);
+    using std::filesystem::perms;
+    std::error_code ignored;
+    std::filesystem::permissions(name, executable ? perms(0755) : perms(0644), ignored);
   }
   static std::string Read(const std::string& name) {
     std::ifstream in(name, std::ios::binary);

@@ -8,6 +8,7 @@
 
 #include "game/shell/state_dump.h"
 #include "support/scratch_game.h"
+#include "support/case_name.h"
 
 namespace morvant {
 namespace {
@@ -282,7 +283,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Fault{"signal on segment 0", "40, 3, 4, 2", "40, 3, 0, 2"},
                       Fault{"signal beyond the table", "40, 3, 4, 2", "40, 3, 626, 2"},
                       Fault{"post beyond the table", "1, 2, 2, 120", "1, 700, 2, 120"},
-                      Fault{"post kind whose code overflows", "1, 2, 2, 120", "1, 2, 32763, 120"}));
+                      Fault{"post kind whose code overflows", "1, 2, 2, 120", "1, 2, 32763, 120"}),
+    [](const auto& info) { return testing::CaseName(info.param.what); });
 
 }  // namespace
 }  // namespace morvant

@@ -7,6 +7,7 @@
 
 #include "game/devices/text.h"
 #include "support/test_host.h"
+#include "support/case_name.h"
 
 namespace morvant {
 namespace {
@@ -51,7 +52,8 @@ TEST_P(ScoreTest, DrawsFourDigitFiguresAndNeverAnEarnedScoreBelowZero) {
 INSTANTIATE_TEST_SUITE_P(Figures, ScoreTest,
                          ::testing::Values(ScoreCase{1234, 56, 1178, "1234", "0056", "1178"},
                                            ScoreCase{100, 350, 0, "0100", "0350", "0000"},
-                                           ScoreCase{12345, 2345, 10000, "2345", "2345", "0000"}));
+                                           ScoreCase{12345, 2345, 10000, "2345", "2345", "0000"}),
+    [](const auto& info) { return testing::CaseName("credits " + std::to_string(info.param.credits) + " penalties " + std::to_string(info.param.penalties)); });
 
 TEST(ShowScore, LeavesTheCarsFigureToTheDueTimeWhileAnOrderIsPending) {
   testing::TestGame tg;

@@ -7,6 +7,7 @@
 
 #include "game/operations/train.h"
 #include "movement_fixture.h"
+#include "support/case_name.h"
 
 namespace morvant {
 namespace {
@@ -26,7 +27,8 @@ INSTANTIATE_TEST_SUITE_P(Boundaries, RatingTest,
                          ::testing::Values(RatingCase{801, 4, "GREAT"}, RatingCase{800, 4, "GOOD"},
                                            RatingCase{700, 4, "GOOD"}, RatingCase{641, 4, "GOOD"},
                                            RatingCase{640, 4, "FAIR"}, RatingCase{320, 4, "FAIR"},
-                                           RatingCase{319, 4, "POOR"}, RatingCase{0, 1, "POOR"}));
+                                           RatingCase{319, 4, "POOR"}, RatingCase{0, 1, "POOR"}),
+    [](const auto& info) { return testing::CaseName(std::to_string(info.param.earned) + " for " + std::to_string(info.param.cars) + " cars"); });
 
 // Three cars: one set out on 20, one through car and one picked up, both for the yard.
 class WorkTest : public testing::TrackTest {

@@ -7,6 +7,7 @@
 
 #include "game/devices/sprites/sprite_set.h"
 #include "support/test_host.h"
+#include "support/case_name.h"
 
 namespace morvant {
 namespace {
@@ -131,7 +132,8 @@ INSTANTIATE_TEST_SUITE_P(
         PanelCase{{{4, 17}, {10, 21}, {9, 25}}, {19, 23}, {89, 89, 89, 89, 94, 90, 99, 89, 89, 89}},
         PanelCase{TenVehicles(),
                   {3, 7, 11, 15, 19, 23, 27, 31, 35},
-                  {91, 92, 93, 94, 95, 96, 97, 98, 99, 90}}));
+                  {91, 92, 93, 94, 95, 96, 97, 98, 99, 90}}),
+    [](const auto& info) { return testing::CaseName(std::to_string(info.param.vehicles.size()) + " vehicles"); });
 
 TEST_F(TrainTest, ThePanelIsLeftAloneUnlessTheMakeUpChanged) {
   Place(10, 21);

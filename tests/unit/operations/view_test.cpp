@@ -7,6 +7,7 @@
 
 #include "game/devices/sprites/sprite_set.h"
 #include "view_fixture.h"
+#include "support/case_name.h"
 
 namespace morvant {
 namespace {
@@ -167,7 +168,8 @@ INSTANTIATE_TEST_SUITE_P(Margins, FollowTest,
                                            FollowCase{kRight, 273, 201},
                                            FollowCase{kRight, 200, 200},
                                            FollowCase{kRight, 199, 127},
-                                           FollowCase{kRight, 475, 400}));
+                                           FollowCase{kRight, 475, 400}),
+    [](const auto& info) { return testing::CaseName((info.param.direction == kLeft ? "left to " : "right to ") + std::to_string(info.param.x)); });
 
 struct SignalCase {
   int picture;
@@ -191,7 +193,8 @@ TEST_P(DistrictTest, LoadingAPictureSetsTheBoundarySignals) {
 
 INSTANTIATE_TEST_SUITE_P(Pictures, DistrictTest,
                          ::testing::Values(SignalCase{1, 1, 3, 3, 3}, SignalCase{2, 3, 1, 1, 3},
-                                           SignalCase{3, 3, 3, 3, 1}));
+                                           SignalCase{3, 3, 3, 3, 1}),
+    [](const auto& info) { return testing::CaseName("picture " + std::to_string(info.param.picture)); });
 
 // A small scene on level track: the engine with a car coupled to its right, a switch and
 // a signal lamp, all in the first page of the view.

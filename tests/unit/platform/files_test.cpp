@@ -1,12 +1,16 @@
 #include "platform/files.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 namespace platform {
 namespace {
@@ -125,6 +129,80 @@ TEST_F(FilesTest, WriteNeverWritesThroughALink) {
     EXPECT_FALSE(fs::exists(fs::symlink_status(".CREW.SAV.tmp"))) << "a planted link is left";
     fs::remove("CREW.SAV");
   }
+}
+
+// Two games saving the same crew into one directory: neither may take away the file the
+// other is writing, so every save succeeds, and the save is always one of them whole.
+TEST_F(FilesTest, ConcurrentWritersOfOneNameEachSucceed) {
+  constexpr int kSaves = 150;
+  const std::vector<uint8_t> contents[] = {std::vector<uint8_t>(20000, 'A'),
+                                           std::vector<uint8_t>(30000, 'B')};
+  std::atomic<int> failed{0};
+  auto saveInALoop = [&](const std::vector<uint8_t>& content) {
+    Files own;
+    for (int i = 0; i < kSaves; ++i) {
+      if (!own.Write("CREW.SAV", content)) ++failed;
+    }
+  };
+  std::atomic<bool> writing{true};
+  std::atomic<int> torn{0};
+  std::thread reader([&] {
+    Files own;
+    while (writing) {
+      const auto read = own.Read("CREW.SAV");
+      if (read && *read != contents[0] && *read != contents[1]) ++torn;
+    }
+  });
+  std::thread first(saveInALoop, std::cref(contents[0]));
+  std::thread second(saveInALoop, std::cref(contents[1]));
+  first.join();
+  second.join();
+  writing = false;
+  reader.join();
+  EXPECT_EQ(failed, 0);
+  EXPECT_EQ(torn, 0);
+  const auto last = files.Read("CREW.SAV");
+  ASSERT_TRUE(last);
+  EXPECT_TRUE(*last == contents[0] || *last == contents[1]);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator{}), 2)
+      << "a writer's file is left behind";
+}
+
+// What a cut-short save leaves behind goes once it is stale; a file another writer may
+// still be busy with stays.
+TEST_F(FilesTest, WriteSweepsOnlyStaleLeftovers) {
+  struct Case {
+    const char* name;
+    bool old;     // last written over a minute ago
+    bool locked;  // a writer holds it
+    bool swept;
+    const char* why;
+  };
+  const Case cases[] = {
+      {".CREW.SAV.AbCdE01234.tmp", true, false, true, "a killed writer's file"},
+      {".CREW.SAV.FgHiJ56789.tmp", false, false, false, "a writer that has just made it"},
+      {".CREW.SAV.KlMnO13579.tmp", true, true, false, "a slow writer still holding it"},
+      {".CREW.SAV.tmp", false, false, true, "the fixed name earlier builds wrote"},
+      {".OTHER.SAV.PqRsT24680.tmp", true, false, false, "another save's file"},
+  };
+  std::vector<int> locks;
+  for (const Case& c : cases) {
+    Make(c.name, "part of a save");
+    if (c.old) {
+      fs::last_write_time(c.name, fs::file_time_type::clock::now() - std::chrono::minutes(2));
+    }
+    if (c.locked) {
+      const int fd = ::open(c.name, O_RDONLY | O_CLOEXEC);
+      ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+      locks.push_back(fd);
+    }
+  }
+  ASSERT_TRUE(files.Write("CREW.SAV", Bytes("saved game")));
+  for (int fd : locks) ::close(fd);
+  for (const Case& c : cases) {
+    EXPECT_EQ(fs::exists(c.name), !c.swept) << c.why;
+  }
+  EXPECT_EQ(files.Read("CREW.SAV"), Bytes("saved game"));
 }
 
 // The file is made with room for its owner only and gets the usual mode once whole.

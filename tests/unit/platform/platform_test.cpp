@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 #include "tests/unit/platform/fake_host.h"
 
@@ -382,6 +383,17 @@ TEST_F(PlatformTest, TimeOfDayAndDateFollowTheHost) {
   host.now = 20;
   EXPECT_NEAR(p.TimeOfDay(), 10 + kTimeReadSeconds, 1e-6);
   EXPECT_EQ(p.Today(), (Date{2027, 3, 16}));
+}
+
+TEST_F(PlatformTest, AClockNoRunReachesGivesADateAndNoOverflow) {
+  // The sanitizer build fails here where days are turned into an int that cannot hold
+  // them; every build where the date runs away.
+  for (const double now : {1e300, 1e18, std::numeric_limits<double>::infinity()}) {
+    host.now = now;
+    const Date d = p.Today();
+    EXPECT_LE(d.year, kLastYear + 130) << now;
+    EXPECT_GE(d.year, 2027) << now;
+  }
 }
 
 TEST_F(PlatformTest, ExitThrowsTheCode) {

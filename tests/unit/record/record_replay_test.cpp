@@ -1,6 +1,7 @@
 // Recording a run and replaying it: through the runner, as a player's recording would be
 // played, with a small program of our own in a scratch directory.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -29,8 +30,8 @@ Program Counter(bool extraTimeRead = false, std::string statePrefix = "") {
     int keys = 0;
     double clock = 0;
     p.SetStateReporter([&, statePrefix] {
-      return "{\"keys\":" + statePrefix + std::to_string(keys) + ",\"clock\":" +
-             std::to_string(clock) + "}";
+      return "{\"keys\":" + statePrefix + std::to_string(keys) +
+             ",\"clock\":" + std::to_string(clock) + "}";
     });
     for (;;) {
       const std::string k = p.Inkey();
@@ -179,9 +180,41 @@ TEST_F(RecordReplay, ARecordingOfAnotherProgramOrOtherDataIsRefused) {
   text.replace(text.find("RECORDING 2"), 11, "RECORDING 9");
   std::ofstream(recording) << text;
   EXPECT_EQ(Replay(Counter()), 2);
-  EXPECT_NE(err.str().find("a recording of format 9; this build reads format 2"),
-            std::string::npos)
+  EXPECT_NE(err.str().find("a recording of format 9; this build reads format 2"), std::string::npos)
       << err.str();
+}
+
+TEST_F(RecordReplay, OnlyARegularFileIsReadAsARecording) {
+  const fs::path fifo = dir / "pipe";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  // A pipe with no writer would hold an open for reading for ever.
+  for (const fs::path& path : {dir / "game", fifo, fs::path("/dev/zero")}) {
+    RunOptions o = options;
+    o.replayPath = path.string();
+    EXPECT_EQ(Run(o, "", Counter()), 2) << path;
+    EXPECT_NE(err.str().find(path.string() + " is not a recording: not a regular file"),
+              std::string::npos)
+        << err.str();
+  }
+}
+
+TEST_F(RecordReplay, TheRunnersLimitEndsAReplayWhoseNextAnswerIsFarAhead) {
+  ASSERT_EQ(Record(kThreeKeys, Counter()), 0);
+  std::string text = RecordingText();
+  // B ten million idle points on: a run of half a day of waiting, within any bound of
+  // what a run reaches, so it plays until the limit stops it.
+  const size_t b = text.find(" k 66 0\n");
+  ASSERT_NE(b, std::string::npos);
+  const size_t line = text.rfind('\n', b) + 1;
+  text.replace(line, text.find('.', line) - line, "10000000");
+  text.erase(text.find("\nend ") + 1);
+  std::ofstream(recording) << text;
+  RunOptions o = options;
+  o.replayPath = recording;
+  o.limitSeconds = 5;
+  ASSERT_EQ(Run(o, "", Counter()), 0) << out.str();
+  EXPECT_EQ(out.str(), "= running\n");
+  EXPECT_NE(err.str().find("stopped at the limit of 5 s"), std::string::npos) << err.str();
 }
 
 TEST(RecordingText, EveryKindOfEntryReadsBackAsWritten) {
@@ -258,6 +291,31 @@ TEST(RecordingText, LinesNotUnderstoodAreNamed) {
       {head + "1.5 b 1\n0.2 b 0\n", "line 6: position goes back: 0.2"},
       {head + "end 3 0 0\n0.1 q\n", "line 6: text after the end"},
       {"MORVANT-RECORDING 2\nprogram X\n", "the heading is incomplete"},
+      // Words past those of a line's kind are refused, not skipped.
+      {head + "0.1 k 97 0 " + std::string(500, 'x') + "\n",
+       "line 5: longer than any line of a recording"},
+      {head + "0.1 k 97 0 x\n", "line 5: more words than a line of its kind holds: x"},
+      {head + "0.1 q q\n", "line 5: more words than a line of its kind holds: q"},
+      {head + "0.1 o 1 2 3 4 5\n", "line 5: more words than any line of a recording holds"},
+      // Positions, times and dates no run reaches.
+      {head + "18446744073709551615.0 q\n",
+       "line 5: a position beyond any run: 18446744073709551615.0"},
+      {head + "1000000000000.0 q\n1.0 q\n", "line 6: a position beyond any run: 1.0"},
+      {head + "end 18446744073709551615 0 0\n", "line 5: out of range: 18446744073709551615"},
+      {head + "4.0 q\nend 3 0 0\n", "line 6: out of range: 3"},
+      {head + "0.0 j 31708800000001\n", "line 5: out of range: 31708800000001"},
+      {head + "0.0 j -5\n", "line 5: out of range: -5"},
+      {head + "0.1 w 1 3600000001\n", "line 5: out of range: 3600000001"},
+      {head + "0.1 o 2\n", "line 5: out of range: 2"},
+      {"MORVANT-RECORDING 2\nprogram X\nstart 1e300 2027-01-01\n",
+       "line 3: not a time of day: 1e300"},
+      {"MORVANT-RECORDING 2\nprogram X\nstart nan 2027-01-01\n", "line 3: not a number: nan"},
+      {"MORVANT-RECORDING 2\nprogram X\nstart -1 2027-01-01\n", "line 3: not a time of day: -1"},
+      {"MORVANT-RECORDING 2\nprogram X\nstart 0 2100-01-01\n", "line 3: bad date 2100-01-01"},
+      {"MORVANT-RECORDING 2\nprogram X\nstart 0 2027-02-29\n", "line 3: bad date 2027-02-29"},
+      {"MORVANT-RECORDING 2\nprogram X\nstart 0 2027-1-1x\n", "line 3: bad date 2027-1-1x"},
+      // What a terminal would act on is shown escaped.
+      {head + "0.1 \x1b[2J\n", "line 5: unknown entry \\x1B[2J"},
   };
   for (const auto& [text, message] : cases) {
     std::istringstream in(text);

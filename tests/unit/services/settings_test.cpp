@@ -10,6 +10,7 @@
 #include "game/services/crew_id.h"
 #include "support/scratch_game.h"
 #include "support/screen_text.h"
+#include "support/case_name.h"
 
 namespace morvant {
 namespace {
@@ -161,7 +162,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"acknowledge beyond 16 bits", "MSGACK=KEY", "MSGACK=99999", 7},
                       Case{"speed beyond 16 bits", "SPEED=100", "SPEED=40000", 7},
                       Case{"delay beyond 16 bits", "SPEED=100", "SPEED=666", 13},
-                      Case{"negative delay beyond 16 bits", "SPEED=100", "SPEED=-700", 13}));
+                      Case{"negative delay beyond 16 bits", "SPEED=100", "SPEED=-700", 13}),
+    [](const auto& info) { return testing::CaseName(info.param.what); });
 
 struct ValueCase {
   const char* line;
@@ -199,7 +201,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ValueCase{"MAXCARS=6", "MAXCARS=5.5", &SharedState::maxCars, 6},
                       ValueCase{"MAXCARS=6", "MAXCARS=3 CARS", &SharedState::maxCars, 3},
                       ValueCase{"CLOCK=ON", "CLOCK=OFF", &SharedState::clockOn, 0},
-                      ValueCase{"SCRNSCRL=2", "SCRNSCRL=0", &SharedState::scrollMargin, 0}));
+                      ValueCase{"SCRNSCRL=2", "SCRNSCRL=0", &SharedState::scrollMargin, 0}),
+    [](const auto& info) { return testing::CaseName(info.param.replacement); });
 
 TEST_F(Settings, EmptyCrewIsValid) {
   Read(Edited("CREW=ABC", "CREW="));

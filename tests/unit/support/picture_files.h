@@ -2,10 +2,7 @@
 // whose every byte tells where in the schematic it belongs, and readers for the working
 // area and the window.
 #pragma once
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -13,6 +10,7 @@
 
 #include "game/devices/pictures.h"
 #include "game/game.h"
+#include "tests/unit/support/scratch_directory.h"
 
 namespace morvant::testing {
 
@@ -20,8 +18,7 @@ namespace morvant::testing {
 class TempDir {
  public:
   TempDir() : previous_(std::filesystem::current_path()) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "morvant-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
+    path_ = testkit::MakeScratchDirectory();
     std::filesystem::current_path(path_);
   }
   ~TempDir() {

@@ -2,13 +2,13 @@
 // test writes exactly the data files it means to.
 #pragma once
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
 
+#include "tests/unit/support/scratch_directory.h"
 #include "tests/unit/support/test_host.h"
 
 namespace morvant::testkit {
@@ -17,9 +17,7 @@ class ScratchGame : public ::testing::Test {
  protected:
   void SetUp() override {
     home_ = std::filesystem::current_path();
-    std::string pattern = (std::filesystem::temp_directory_path() / "morvant-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
+    dir_ = MakeScratchDirectory();
     std::filesystem::current_path(dir_);
   }
   void TearDown() override {

@@ -1,4 +1,4 @@
-#include "game/shell/message_line.h"
+#include "game/devices/message_line.h"
 
 #include <string>
 

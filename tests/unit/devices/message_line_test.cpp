@@ -1,4 +1,4 @@
-#include "game/shell/message_line.h"
+#include "game/devices/message_line.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +6,7 @@
 
 #include "game/shell/clock_tick.h"
 #include "support/test_host.h"
+#include "support/case_name.h"
 
 namespace morvant {
 namespace {
@@ -34,7 +35,8 @@ TEST_P(CentringTest, PadsWithEqualBlanksOnBothSides) {
 
 INSTANTIATE_TEST_SUITE_P(Lengths, CentringTest,
                          ::testing::Values(CentringCase{34, 22}, CentringCase{51, 14},
-                                           CentringCase{0, 39}, CentringCase{79, 0}));
+                                           CentringCase{0, 39}, CentringCase{79, 0}),
+    [](const auto& info) { return testing::CaseName("length " + std::to_string(info.param.length)); });
 
 TEST(ShowMessage, KindsSetTheirColoursAndTheDefaultPrompt) {
   testing::TestGame tg;

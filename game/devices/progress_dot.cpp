@@ -1,4 +1,4 @@
-#include "game/layout/progress_dot.h"
+#include "game/devices/progress_dot.h"
 
 namespace morvant {
 

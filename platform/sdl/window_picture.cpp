@@ -1,11 +1,11 @@
-// SdlHost's drawing through an SDL renderer: where the window's pixels cannot be shared
-// with the display server (Wayland, a remote X server), or when the player names a
-// renderer. The streaming texture holds the picture's one copy; with the software
-// renderer sharp scaling goes into a window-sized texture in one pass and changed rows
-// go to the window alone, elsewhere through a render target at the next whole multiple.
-#include "platform/sdl/sdl_host.h"
+// The picture through SDL's renderer. With the software renderer (the one preferred)
+// sharp scaling goes into a window-sized texture in one pass and changed rows go to the
+// window alone; other renderers go through a render target at the next whole multiple.
+#include "platform/sdl/window_picture.h"
 
 #include <SDL.h>
+
+#include <algorithm>
 
 #include "platform/video.h"
 
@@ -16,39 +16,77 @@ constexpr int kPitch = kScreenWidth * static_cast<int>(sizeof(uint32_t));
 
 }  // namespace
 
-// SDL's renderer, and the texture that then holds the picture: where the pixels cannot
-// be shared, or could no longer be (then the picture moves into the texture).
-bool SdlHost::OpenRenderer() {
+bool WindowPicture::Open(SDL_Window* window) {
+  window_ = window;
   renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (!renderer_ || !CreateTexture()) return false;
-  if (!picture_.empty()) {
-    SDL_UpdateTexture(texture_, nullptr, picture_.data(), kPitch);
-    pictureLost_ = false;
-    picture_ = {};
-  }
   // SDL's software renderer draws straight into the window's picture, which stays as
   // it is between frames; with the others each frame is drawn whole.
   keepsPicture_ = RendererName() == "software";
+  windowCurrent_ = false;
+  // Black until the platform gives its first frame, which it is asked to give whole.
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
+    for (int y = 0; y < kScreenHeight; ++y) {
+      std::fill_n(static_cast<uint32_t*>(pixels) + y * (pitch / 4), kScreenWidth, 0xFF000000u);
+    }
+    SDL_UnlockTexture(texture_);
+  }
   return true;
 }
 
-bool SdlHost::CreateTexture() {
+void WindowPicture::Close() {
+  if (layerTexture_) SDL_DestroyTexture(layerTexture_);
+  layerTexture_ = nullptr;
+  layered_ = false;
+  ReleaseFitted();
+  ReleaseIntermediate();
+  if (texture_) SDL_DestroyTexture(texture_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  texture_ = nullptr;
+  renderer_ = nullptr;
+  window_ = nullptr;
+  windowCurrent_ = false;
+  lost_ = true;
+}
+
+void WindowPicture::DeviceReset() {
+  if (texture_) SDL_DestroyTexture(texture_);
+  texture_ = nullptr;
+  ReleaseIntermediate();
+  ReleaseFitted();
+  if (CreateTexture()) Redraw();
+}
+
+void WindowPicture::TargetsReset() {
+  intermediateCurrent_ = false;
+  Redraw();
+}
+
+bool WindowPicture::CreateTexture() {
   texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                kScreenWidth, kScreenHeight);
   if (!texture_) return false;
   // Our pixels are opaque: a plain copy, not a blend, is what the picture needs.
   SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
-  pictureLost_ = true;
+  lost_ = true;
   intermediateCurrent_ = false;
   return true;
 }
 
-void SdlHost::PresentToTexture(const uint32_t* pixels) {
+void WindowPicture::Present(const uint32_t* pixels) {
+  if (!texture_) return;
+  lost_ = false;
   SDL_UpdateTexture(texture_, nullptr, pixels, kPitch);
   Show(0, kScreenHeight);
 }
 
-void SdlHost::PaintIntoTexture(int first, int count, const RowPainter& paint) {
+// The rows are painted straight into the picture's one copy, which keeps it for the
+// next expose, resize or full-screen switch.
+void WindowPicture::ShowRows(int first, int count, const Host::RowPainter& paint) {
+  if (!texture_ || count <= 0) return;
+  if (count == kScreenHeight) lost_ = false;
   const SDL_Rect band{0, first, kScreenWidth, count};
   void* pixels = nullptr;
   int pitch = 0;
@@ -59,7 +97,7 @@ void SdlHost::PaintIntoTexture(int first, int count, const RowPainter& paint) {
 }
 
 // The render target for sharp scaling, kept while the multiple stays the same.
-bool SdlHost::PrepareIntermediate(int multiple) {
+bool WindowPicture::PrepareIntermediate(int multiple) {
   if (intermediate_ && intermediateMultiple_ == multiple) return true;
   if (intermediate_) SDL_DestroyTexture(intermediate_);
   intermediate_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
@@ -72,7 +110,7 @@ bool SdlHost::PrepareIntermediate(int multiple) {
   return true;
 }
 
-void SdlHost::ReleaseIntermediate() {
+void WindowPicture::ReleaseIntermediate() {
   if (intermediate_) SDL_DestroyTexture(intermediate_);
   intermediate_ = nullptr;
   intermediateMultiple_ = 0;
@@ -80,7 +118,7 @@ void SdlHost::ReleaseIntermediate() {
 
 // The window-sized texture sharp scaling goes into, in the window's own pixel format
 // where that is one of ours, so that showing it is a plain copy.
-bool SdlHost::PrepareFitted() {
+bool WindowPicture::PrepareFitted() {
   const PictureRect& d = fit_.dest;
   if (fitted_ && sharp_.PreparedFor(fit_.intermediate, d.w, d.h)) return true;
   if (!fitted_ || fittedWidth_ < d.w || fittedHeight_ < d.h) {
@@ -98,7 +136,7 @@ bool SdlHost::PrepareFitted() {
   return true;
 }
 
-void SdlHost::ReleaseFitted() {
+void WindowPicture::ReleaseFitted() {
   if (fitted_) SDL_DestroyTexture(fitted_);
   fitted_ = nullptr;
   fittedWidth_ = fittedHeight_ = 0;
@@ -109,7 +147,7 @@ void SdlHost::ReleaseFitted() {
 
 // Fits the picture to the window as it is now, so that a resize or a full-screen switch
 // is answered by the very next frame, never by the old picture stretched.
-void SdlHost::Refit() {
+void WindowPicture::Refit() {
   int outW = 0, outH = 0, winW = 0, winH = 0;
   SDL_GetRendererOutputSize(renderer_, &outW, &outH);
   SDL_GetWindowSize(window_, &winW, &winH);
@@ -131,18 +169,13 @@ void SdlHost::Refit() {
 // A frame mostly differs from the last in a few rows (the clock, a message, a button
 // going down): only those are scaled and drawn again where that gives the same picture,
 // which is what keeps a held key cheap.
-void SdlHost::Show(int first, int rows) {
+void WindowPicture::Show(int first, int rows) {
   // The new rows go into whatever holds the scaled picture before any redraw uses it.
   int top = 0, bottom = 0;
   if (onePass_ && fittedCurrent_ && !ScaleRows(first, rows, top, bottom)) fittedCurrent_ = false;
   intermediateCurrent_ = false;
-  if (CatchUpWithWindow()) return;
-  // Over the overlay a band would cover what the host draws there.
-  if (OverlayVisible()) {
-    Redraw();
-    return;
-  }
-  const bool drawnBefore = keepsPicture_ && pictureCurrent_;
+  // A band would cover the layer over it.
+  const bool drawnBefore = keepsPicture_ && windowCurrent_ && !layered_;
   if (onePass_ && fittedCurrent_) {
     if (drawnBefore) {
       DrawBand(fitted_, {0, top, fit_.dest.w, bottom - top},
@@ -161,7 +194,7 @@ void SdlHost::Show(int first, int rows) {
 
 // Picture rows [first, first + rows) scaled into the fitted texture; [top, bottom) are
 // the rows of it they reach.
-bool SdlHost::ScaleRows(int first, int rows, int& top, int& bottom) {
+bool WindowPicture::ScaleRows(int first, int rows, int& top, int& bottom) {
   sharp_.RowsReached(first, rows, top, bottom);
   if (bottom <= top) return true;
   void* picture = nullptr;
@@ -184,17 +217,16 @@ bool SdlHost::ScaleRows(int first, int rows, int& top, int& bottom) {
 // rest of the window keeps what the last frame put there. That renderer draws into the
 // window's own surface, so only the band need go to the display, not the whole window
 // (SDL_RenderPresent would send all of it, and wait for it).
-void SdlHost::DrawBand(SDL_Texture* texture, const PictureRect& src, const PictureRect& dest) {
+void WindowPicture::DrawBand(SDL_Texture* texture, const PictureRect& src, const PictureRect& dest) {
   const SDL_Rect from{src.x, src.y, src.w, src.h};
   const SDL_Rect to{dest.x, dest.y, dest.w, dest.h};
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
   SDL_RenderCopy(renderer_, texture, &from, &to);
   SDL_RenderFlush(renderer_);
   if (SDL_UpdateWindowSurfaceRects(window_, &to, 1) != 0) SDL_RenderPresent(renderer_);
-  wait_.MarkStale();
 }
 
-void SdlHost::RedrawThroughRenderer() {
+void WindowPicture::Redraw() {
   if (!renderer_ || !texture_) return;
   Refit();
   SDL_Texture* shown = texture_;
@@ -220,15 +252,56 @@ void SdlHost::RedrawThroughRenderer() {
   }
   ClearAroundPicture();
   SDL_RenderCopy(renderer_, shown, part, &dest);
-  DrawOverlay(fit_.dest);
+  if (layered_) {
+    SDL_SetTextureScaleMode(layerTexture_, scaling_ == Scaling::Nearest ? SDL_ScaleModeNearest
+                                                                        : SDL_ScaleModeLinear);
+    SDL_RenderCopy(renderer_, layerTexture_, nullptr, &dest);
+  }
   SDL_RenderPresent(renderer_);
-  pictureCurrent_ = true;
-  wait_.MarkStale();
+  windowCurrent_ = true;
+}
+
+// The host's layer over the picture, in a texture of its own blended in as the window is
+// drawn: the picture's copy never holds it.
+void WindowPicture::SetLayer(const uint32_t* layer) {
+  layered_ = false;
+  if (layer && renderer_ && !layerTexture_) {
+    layerTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                      SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight);
+    if (layerTexture_) SDL_SetTextureBlendMode(layerTexture_, SDL_BLENDMODE_BLEND);
+  }
+  if (layer && layerTexture_) {
+    SDL_UpdateTexture(layerTexture_, nullptr, layer, kPitch);
+    layered_ = true;
+  }
+  windowCurrent_ = false;
+  Redraw();
+}
+
+void WindowPicture::SetScaling(Scaling scaling) {
+  scaling_ = scaling;
+  fittedCurrent_ = intermediateCurrent_ = windowCurrent_ = false;
+  Redraw();
+}
+
+// The software renderer's streaming texture hands back its own pixels when locked (the
+// one-pass scaling reads them the same way).
+bool WindowPicture::Snapshot(std::vector<uint32_t>& pixels) {
+  void* locked = nullptr;
+  int pitch = 0;
+  if (!texture_ || SDL_LockTexture(texture_, nullptr, &locked, &pitch) != 0) return false;
+  pixels.resize(static_cast<size_t>(kScreenWidth) * kScreenHeight);
+  for (int y = 0; y < kScreenHeight; ++y) {
+    std::copy_n(static_cast<const uint32_t*>(locked) + y * (pitch / 4), kScreenWidth,
+                pixels.begin() + y * kScreenWidth);
+  }
+  SDL_UnlockTexture(texture_);
+  return true;
 }
 
 // The border black. The software renderer draws over what the picture covers anyway, so
 // only the border is filled: a whole window's worth of memory less to write.
-void SdlHost::ClearAroundPicture() {
+void WindowPicture::ClearAroundPicture() {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   if (!keepsPicture_) {
     SDL_RenderClear(renderer_);
@@ -244,6 +317,18 @@ void SdlHost::ClearAroundPicture() {
   for (const SDL_Rect& r : border) {
     if (r.w > 0 && r.h > 0) SDL_RenderFillRect(renderer_, &r);
   }
+}
+
+// SDL gives the pointer in window points, which may not be the renderer's pixels.
+void WindowPicture::ToPicture(int windowX, int windowY, int& x, int& y) const {
+  WindowToPicture(fit_.dest, static_cast<int>(windowX * pointerScaleX_),
+                  static_cast<int>(windowY * pointerScaleY_), x, y);
+}
+
+std::string WindowPicture::RendererName() const {
+  SDL_RendererInfo info;
+  if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0) return "";
+  return info.name;
 }
 
 }  // namespace platform::sdl

@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Where the game's own files are read from when the game directory has no copy: the
+// folder of the programs, which may sit anywhere and be read-only.
+#pragma once
+#include <string>
+
+namespace platform::win32 {
+
+// A folder (UTF-8) whose plain files are read, never written, when the current directory
+// has no file of the name; empty: none.
+void SetReadFallbackFolder(const std::string& folder);
+const std::string& ReadFallbackFolder();
+
+// The folder the running program's file is in.
+std::string ProgramFolder();
+
+}  // namespace platform::win32
