@@ -7,6 +7,7 @@
 #include "game/devices/sound.h"
 #include "game/game.h"
 #include "game/layout/layout_roles.h"
+#include "game/numbers.h"
 #include "game/operations/operations.h"
 #include "game/operations/other_train.h"
 #include "game/operations/view.h"
@@ -60,24 +61,13 @@ void AlertAndAcknowledge(Game& g, const std::string& text) {
 }
 
 void PanelLine(Game& g, const std::string& text, int foreground) {
-  SharedState& s = g.s;
-  s.msgText = text;
-  s.textX = kPanelColumn;
-  s.textY = kPanelRow;
-  s.textFg = static_cast<int16_t>(foreground);
-  s.textBg = 1;
-  s.textFlag = 0;
-  ShowMessage(g, kMessageAtPlace);
+  ShowTextAt(g, text, kPanelColumn, kPanelRow, foreground, 1);
 }
 
 // The label that the due line covers.
 void RestorePanelLabel(Game& g) {
   g.p.SuspendClockEvent();
   PanelLine(g, std::string("CARS TO SWITCH.....") + '\0', 7);
-}
-
-std::string TwoDigits(int n) {
-  return std::to_string(n + 100).substr(1);
 }
 
 void AddMinutes(int16_t& hour, int16_t& minute, int minutes) {

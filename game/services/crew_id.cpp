@@ -92,13 +92,8 @@ void ShowCrewId(Game& g) {
   SharedState& s = g.s;
   g.p.DisableClockEvent();
   const std::string padded = "......." + s.crewId;
-  s.msgText = padded.substr(padded.size() - 8) + '\0';
-  s.textX = kPanelColumn;
-  s.textY = kPanelRow;
-  s.textFg = kPanelFg;
-  s.textBg = kPanelBg;
-  s.textFlag = 0;
-  ShowMessage(g, kMessageAtPlace);
+  ShowTextAt(g, padded.substr(padded.size() - 8) + '\0', kPanelColumn, kPanelRow, kPanelFg,
+             kPanelBg);
   g.p.DisableClockEvent();
 }
 
