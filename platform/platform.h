@@ -127,6 +127,8 @@ class Platform {
 
   // Whether an assignment is under way (the host asks before a close ends one).
   void SetAssignmentRunning(bool running) { host_.SetAssignmentRunning(running); }
+  // The program waits for typed text, or no longer does (the host may show a keyboard).
+  void AskForText(bool asking) { host_.AskForText(asking); }
 
   [[noreturn]] void Exit(int code);
 

@@ -10,6 +10,7 @@
 #include <ctime>
 #include <thread>
 
+#include "platform/lamp_look.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/video.h"
 
@@ -97,6 +98,7 @@ HostEvent KeyEvent(KeyStroke k) {
 SdlHost::SdlHost(const DesktopOptions& options)
     : start_(std::chrono::steady_clock::now()), options_(options), picture_(options.scaling) {
   audio_.SetGain(SoundGain(options_));
+  SetSignalShapes(options_.signalShapes);
   // Our programs have an ordinary main; SDL must not expect its own.
   SDL_SetMainReady();
   auto wall = std::chrono::system_clock::now();

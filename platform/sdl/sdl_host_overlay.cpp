@@ -10,6 +10,7 @@
 #include <ctime>
 
 #include "platform/headless/png_writer.h"
+#include "platform/lamp_look.h"
 #include "platform/sdl/sdl_host.h"
 #include "platform/video.h"
 #include "platform/window/desktop_options_store.h"
@@ -112,6 +113,9 @@ void SdlHost::ApplyOption(int line) {
     case HostOverlay::kMute:
       audio_.SetGain(SoundGain(options_));
       break;
+    case HostOverlay::kSignals:
+      SetSignalShapes(options_.signalShapes);
+      break;
     case HostOverlay::kController:
       if (options_.controller) controllers_.Start();
       else controllers_.Stop();
@@ -195,6 +199,7 @@ void SdlHost::ReloadOptions() {
   if (std::getenv("MORVANT_SCALE")) options_.scaling = scaling;
   picture_.SetScaling(options_.scaling);
   audio_.SetGain(SoundGain(options_));
+  SetSignalShapes(options_.signalShapes);
 }
 
 // Where the window opens: where it was left, when the desktop still has room for it.
