@@ -15,7 +15,13 @@ uint32_t Snapshot::Screen() {
 
 void Snapshot::AtIdle(double now, bool busy) {
   if (!busy && stateAt_ >= 0 && now - stateAt_ < kStateEverySeconds) return;
-  state_ = platform_ ? Checksum(platform_->ReportState()) : 0;
+  if (platform_ == nullptr) {
+    state_ = 0;
+  } else if (version_ >= kSummedStateVersion && platform_->stateChecksum()) {
+    state_ = platform_->stateChecksum()();
+  } else {
+    state_ = Checksum(platform_->ReportState());
+  }
   stateAt_ = now;
 }
 

@@ -38,7 +38,12 @@ constexpr double kStateEverySeconds = 0.05;
 // The screen as last handed to the host, and the program's state, as checksums.
 class Snapshot {
  public:
-  void Attach(const Platform& platform) { platform_ = &platform; }
+  // `version`: the recording's format; from 3 on the state's checksum is the program's
+  // own sum of it where it has one, before that the checksum of its JSON report.
+  void Attach(const Platform& platform, int version = kFormatVersion) {
+    platform_ = &platform;
+    version_ = version;
+  }
   // The host is shown `pixels`; they stay valid until the next frame (the platform's own
   // frame buffer), so the checksum is taken only when asked for.
   void Presented(const uint32_t* pixels) {
@@ -52,6 +57,7 @@ class Snapshot {
 
  private:
   const Platform* platform_ = nullptr;
+  int version_ = kFormatVersion;
   uint32_t state_ = 0;
   double stateAt_ = -1;
   const uint32_t* pixels_ = nullptr;
