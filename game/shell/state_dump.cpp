@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 #include <string>
 
@@ -107,8 +108,8 @@ void Items(const InputState& s, Visit&& visit) {
 
 namespace {
 
-// Each item into a running checksum: its bytes as they are, a string with its length, so
-// that "ab","c" and "a","bc" differ. Names need no part: the items come in one order.
+// Each item into a running checksum: its bytes as they are, a string or table with its
+// length first, so that "ab","c" and "a","bc" differ. Names need no part: the items come in one order.
 class StateSum {
  public:
   template <typename T>
@@ -127,12 +128,26 @@ class StateSum {
   void Add(T value) {
     Mix(static_cast<uint64_t>(value));
   }
-  void Add(const std::string& text) {
-    Mix(text.size());
-    for (const char c : text) Mix(static_cast<unsigned char>(c));
+
+  // A table of numbers by its bytes, eight at a time: the tables are most of the state.
+  template <typename Range>
+    requires requires(const Range& r) { r.data(); } &&
+             std::is_arithmetic_v<typename Range::value_type>
+  void Add(const Range& values) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(values.data());
+    const size_t size = values.size() * sizeof(typename Range::value_type);
+    Mix(size);
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+      uint64_t word;
+      std::memcpy(&word, bytes + i, 8);
+      Mix(word);
+    }
+    for (; i < size; ++i) Mix(bytes[i]);
   }
   template <typename Range>
-    requires requires(const Range& r) { r.begin(); }
+    requires requires(const Range& r) { r.begin(); } &&
+             (!std::is_arithmetic_v<typename Range::value_type>)
   void Add(const Range& values) {
     Mix(values.size());
     for (const auto& v : values) Add(v);
