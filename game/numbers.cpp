@@ -86,4 +86,8 @@ std::optional<int16_t> DecimalValue(std::string_view text) {
   return static_cast<int16_t>(value);
 }
 
+std::string TwoDigits(int n) {
+  return std::to_string(n % 100 + 100).substr(1);
+}
+
 }  // namespace morvant

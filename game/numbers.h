@@ -1,7 +1,9 @@
-// Numbers read and rounded the way every file reader of the game does it.
+// Numbers read and rounded the way every file reader of the game does it, and the one
+// short form in which the clock, the due time and the date are shown.
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace morvant {
@@ -13,5 +15,8 @@ std::optional<int16_t> DecimalValue(std::string_view text);
 
 // Nearest whole number, halves to even, whatever rounding mode the machine is in.
 double RoundHalfEven(double x);
+
+// The last two decimal digits, a leading zero kept: 7 is "07", the year 2027 is "27".
+std::string TwoDigits(int n);
 
 }  // namespace morvant

@@ -125,6 +125,9 @@ class Platform {
   // Only `band` of it, its first row at `rows`, each next one `pitch` pixels further on.
   void RenderRows(uint32_t* rows, int pitch, RowBand band) const;
 
+  // The program waits for typed text, or no longer does (the host may show a keyboard).
+  void AskForText(bool asking) { host_.AskForText(asking); }
+
   [[noreturn]] void Exit(int code);
 
   // The program's state as a JSON object in text, for the test backend's dump. The game

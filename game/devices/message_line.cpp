@@ -55,4 +55,15 @@ void ShowMessage(Game& g, int16_t kind) {
   if (!inTick) g.p.EnableClockEvent();
 }
 
+void ShowTextAt(Game& g, const std::string& text, int column, int row, int fg, int bg) {
+  SharedState& s = g.s;
+  s.msgText = text;
+  s.textX = static_cast<int16_t>(column);
+  s.textY = static_cast<int16_t>(row);
+  s.textFg = static_cast<int16_t>(fg);
+  s.textBg = static_cast<int16_t>(bg);
+  s.textFlag = 0;
+  ShowMessage(g, kMessageAtPlace);
+}
+
 }  // namespace morvant

@@ -1,6 +1,7 @@
 // The message line at the bottom of the screen, and texts drawn at a chosen place.
 #pragma once
 #include <cstdint>
+#include <string>
 
 namespace morvant {
 
@@ -15,5 +16,11 @@ enum MessageKind : int16_t {
 };
 
 void ShowMessage(Game& g, int16_t kind);
+
+// Puts `text` at a chosen place in single height: the drawing routines read the text and
+// its place from the shared text variables, so this sets them all and asks for
+// kMessageAtPlace. The text is stored as given, end mark included where the caller's
+// routine writes one.
+void ShowTextAt(Game& g, const std::string& text, int column, int row, int fg, int bg);
 
 }  // namespace morvant

@@ -13,6 +13,7 @@
 #include "game/layout/assignment.h"
 #include "game/layout/layout_roles.h"
 #include "game/layout/track_file.h"
+#include "game/numbers.h"
 #include "game/services/saved_assignments.h"
 
 namespace morvant {
@@ -21,19 +22,8 @@ namespace {
 constexpr int kYardCarCredit = 100;
 constexpr int kListRowStep = 12;
 
-std::string TwoDigits(int n) {
-  return std::to_string(n % 100 + 100).substr(1);
-}
-
 void DrawPlaced(Game& g, const std::string& text, int column, int row) {
-  SharedState& s = g.s;
-  s.msgText = text + '\0';
-  s.textX = static_cast<int16_t>(column);
-  s.textY = static_cast<int16_t>(row);
-  s.textFg = 7;
-  s.textBg = 1;
-  s.textFlag = 0;
-  ShowMessage(g, kMessageAtPlace);
+  ShowTextAt(g, text + '\0', column, row, 7, 1);
 }
 
 // A fresh day on the same or a new draw: score, clock and view back to the start.

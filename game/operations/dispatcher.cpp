@@ -7,6 +7,7 @@
 #include "game/devices/sound.h"
 #include "game/game.h"
 #include "game/layout/layout_roles.h"
+#include "game/numbers.h"
 #include "game/operations/operations.h"
 #include "game/operations/other_train.h"
 #include "game/operations/view.h"
@@ -14,8 +15,6 @@
 namespace morvant {
 namespace {
 
-constexpr int kClear = 1, kStop = 3;
-constexpr int kDistrictLeftward = 9, kDistrictRightward = 10;
 constexpr int kPanelColumn = 60, kPanelRow = 123;
 constexpr int kOrderEvery = 3;  // requests let pass after each draw: one in four is drawn
 constexpr int kSerialStep = 2;
@@ -60,24 +59,13 @@ void AlertAndAcknowledge(Game& g, const std::string& text) {
 }
 
 void PanelLine(Game& g, const std::string& text, int foreground) {
-  SharedState& s = g.s;
-  s.msgText = text;
-  s.textX = kPanelColumn;
-  s.textY = kPanelRow;
-  s.textFg = static_cast<int16_t>(foreground);
-  s.textBg = 1;
-  s.textFlag = 0;
-  ShowMessage(g, kMessageAtPlace);
+  ShowTextAt(g, text, kPanelColumn, kPanelRow, foreground, 1);
 }
 
 // The label that the due line covers.
 void RestorePanelLabel(Game& g) {
   g.p.SuspendClockEvent();
   PanelLine(g, std::string("CARS TO SWITCH.....") + '\0', 7);
-}
-
-std::string TwoDigits(int n) {
-  return std::to_string(n + 100).substr(1);
 }
 
 void AddMinutes(int16_t& hour, int16_t& minute, int minutes) {
@@ -96,9 +84,7 @@ void ClearGranted(Game& g) {
   SharedState& s = g.s;
   const int i = g.ops.grantedSignal;
   PlaySound(g, kAttentionSound);
-  s.sigAspect[i] = kClear;
-  const int segment = Seg(s, s.sigSegment[i]);
-  if (segment) s.segIndicator[segment] = 0;
+  SetAspect(s, i, kAspectClear);
   DrawScene(g);
   s.signalRequestPending = -1;
 }
@@ -127,7 +113,7 @@ void Grant(Game& g) {
   const int code = s.sigCode[g.ops.grantedSignal];
   PlaySound(g, kCallSound);
   WaitSeconds(g, 1);
-  const bool ontoMain = code == 3 || code == 4;
+  const bool ontoMain = LeadsOntoMain(code);
   if (ontoMain && s.clearMainPending) {
     AlertAndAcknowledge(
         g, "#$  CAN'T LEAVE BLOCK UNTIL MAINLINE CLEARED FOR " + s.trainName + ". ACK MSG");
@@ -162,11 +148,11 @@ Answer AnswerFor(const Game& g, int i) {
   const bool leftOfIt = right && VehicleTwoAway(s, segment, false) == right;
   const bool rightOfIt = left && VehicleTwoAway(s, segment, true) == left;
   switch (s.sigCode[i]) {
-    case 2:
-    case 4:
+    case kInterlockRight:
+    case kOntoMainRight:
       return leftOfIt ? Answer::kGrant : Answer::kNone;
-    case 1:
-    case 3:
+    case kInterlockLeft:
+    case kOntoMainLeft:
       return rightOfIt ? Answer::kGrant : Answer::kNone;
     case kDistrictRightward:
       return leftOfIt ? Answer::kDistrictRight : Answer::kNone;
@@ -183,7 +169,7 @@ Answer ScanSignals(Game& g) {
   const SharedState& s = g.s;
   int16_t& i = g.ops.grantedSignal;
   for (i = 1; i <= s.signalCount && i <= kMaxSignals; ++i) {
-    if (s.sigAspect[i] != kStop) continue;
+    if (s.sigAspect[i] != kAspectStop) continue;
     const Answer a = AnswerFor(g, i);
     if (a != Answer::kNone) return a;
   }
@@ -219,7 +205,7 @@ void PassAlongTheMain(Game& g) {
   int16_t saved[2];
   for (int k = 0; k < 2; ++k) {
     saved[k] = s.sigAspect[roles::kMainDistrictSignals[k]];
-    s.sigAspect[roles::kMainDistrictSignals[k]] = kClear;
+    s.sigAspect[roles::kMainDistrictSignals[k]] = kAspectClear;
   }
   RunOtherTrain(g);
   RestorePanelLabel(g);
@@ -293,8 +279,8 @@ void ReturnGrantedSignal(Game& g) {
   SharedState& s = g.s;
   if (!s.signalRequestPending) return;
   const int i = g.ops.grantedSignal;
-  const bool known = i >= 1 && i <= s.signalCount && i <= kMaxSignals && s.sigCode[i] >= 1 &&
-                     s.sigCode[i] <= 4 && s.sigAspect[i] == kClear;
+  const bool known = i >= 1 && i <= s.signalCount && i <= kMaxSignals &&
+                     IsInterlocking(s.sigCode[i]) && s.sigAspect[i] == kAspectClear;
   if (!known) {
     s.signalRequestPending = 0;
     return;
@@ -305,8 +291,7 @@ void ReturnGrantedSignal(Game& g) {
     return;
   }
   s.signalRequestPending = 0;
-  s.sigAspect[i] = kStop;
-  if (Seg(s, segment)) s.segIndicator[segment] = s.sigCode[i];
+  SetAspect(s, i, kAspectStop);
   // The lamp reaches the picture and the screen with the move's own redraw.
 }
 

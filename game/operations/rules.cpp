@@ -51,12 +51,13 @@ void ShowBump(Game& g, int end, bool left) {
 
 }  // namespace
 
-void RuleViolation(Game& g) {
+void RuleViolation(Game& g, int16_t sound) {
   SharedState& s = g.s;
   OperationsState& o = g.ops;
+  o.ruleSound = sound;
   s.penaltyPoints = static_cast<int16_t>(s.penaltyPoints + kViolationPoints);
   if (s.msgAckMode == kAckNone) {
-    if (o.ruleSound == kYieldingSound) {
+    if (sound == kYieldingSound) {
       o.skipRuleChecks = -1;  // the move asked again goes straight through
     } else {
       o.skipRuleChecks = 0;
@@ -80,8 +81,7 @@ void RuleViolation(Game& g) {
 void Violation(Game& g, std::string_view message, int16_t sound) {
   g.p.SuspendClockEvent();
   g.s.msgText = std::string(message);
-  g.ops.ruleSound = sound;
-  RuleViolation(g);
+  RuleViolation(g, sound);
 }
 
 void EndOfTrack(Game& g, int direction) {

@@ -8,11 +8,11 @@ namespace morvant {
 
 struct Game;
 
-// The violation whose text is in msgText and whose sound is in ops.ruleSound, with the
-// clock event held off by the caller: 25 points, the message and its sound, the wait for
-// the acknowledgement and the figures. A sound that fails ends operations with exit
-// code 13 (exitCode is set and every caller returns).
-void RuleViolation(Game& g);
+// The violation whose text is in msgText, with the clock event held off by the caller:
+// 25 points, the message and its sound, the wait for the acknowledgement and the figures.
+// The sound is kept in ops.ruleSound, where the sound routine leaves its status; one that
+// fails ends operations with exit code 13 (exitCode is set and every caller returns).
+void RuleViolation(Game& g, int16_t sound);
 
 // Holds the clock, sets the message and the sound, then RuleViolation.
 void Violation(Game& g, std::string_view message, int16_t sound);

@@ -20,15 +20,8 @@ enum class From { kOperations, kClockTick };
 // The clock tick shares the text variables, so it is held off before they are set; the
 // message line lets it run again once the text is drawn.
 void DrawFigure(Game& g, const std::string& digits, int column, int row, From from) {
-  SharedState& s = g.s;
   if (from == From::kOperations) g.p.SuspendClockEvent();
-  s.msgText = digits + '\0';
-  s.textX = static_cast<int16_t>(column);
-  s.textY = static_cast<int16_t>(row);
-  s.textFg = 7;
-  s.textBg = 1;
-  s.textFlag = 0;
-  ShowMessage(g, kMessageAtPlace);
+  ShowTextAt(g, digits + '\0', column, row, 7, 1);
 }
 
 // The last `count` digits of the text of `value`.

@@ -92,13 +92,8 @@ void ShowCrewId(Game& g) {
   SharedState& s = g.s;
   g.p.DisableClockEvent();
   const std::string padded = "......." + s.crewId;
-  s.msgText = padded.substr(padded.size() - 8) + '\0';
-  s.textX = kPanelColumn;
-  s.textY = kPanelRow;
-  s.textFg = kPanelFg;
-  s.textBg = kPanelBg;
-  s.textFlag = 0;
-  ShowMessage(g, kMessageAtPlace);
+  ShowTextAt(g, padded.substr(padded.size() - 8) + '\0', kPanelColumn, kPanelRow, kPanelFg,
+             kPanelBg);
   g.p.DisableClockEvent();
 }
 
@@ -111,7 +106,11 @@ std::string HeldCrewId(std::string_view raw) {
 }
 
 void EnterCrewId(Game& g) {
-  if (g.s.crewId.empty()) AskCrewId(g);
+  if (g.s.crewId.empty()) {
+    g.p.AskForText(true);
+    AskCrewId(g);
+    g.p.AskForText(false);
+  }
   ShowCrewId(g);
 }
 

@@ -7,12 +7,13 @@
 #include "game/devices/sound.h"
 #include "game/game.h"
 #include "game/input/command_input.h"
+#include "game/numbers.h"
 #include "game/operations/score_display.h"
 
 namespace morvant {
 namespace {
 
-std::string TwoDigits(int n) { return std::to_string(n + 100).substr(1); }
+constexpr int kDialColumn = 71, kDialRow = 94;
 
 void AdvanceMinute(Game& g) {
   SharedState& s = g.s;
@@ -76,20 +77,14 @@ void ClockTick(Game& g) {
   SharedState& s = g.s;
   if (s.assignmentOver != 0) return;
   s.clockBusy = -1;
-  if (s.clockOn != -1) {
-    s.msgText = std::string(".STOPPED") + '\0';
-  } else {
+  std::string dial = std::string(".STOPPED") + '\0';
+  if (s.clockOn == -1) {
     AdvanceMinute(g);
     if (Overdue(s)) WarnLate(g);
-    s.msgText = TwoDigits(g.shell.clockHour12) + ":" + TwoDigits(s.clockMinute) +
-                g.shell.clockAmPm + '\0';
+    dial = TwoDigits(g.shell.clockHour12) + ":" + TwoDigits(s.clockMinute) +
+           g.shell.clockAmPm + '\0';
   }
-  s.textX = 71;
-  s.textY = 94;
-  s.textFg = 7;
-  s.textBg = 1;
-  s.textFlag = 0;
-  ShowMessage(g, kMessageAtPlace);
+  ShowTextAt(g, dial, kDialColumn, kDialRow, 7, 1);
   if (s.clockHour < 18) return;  // clockBusy stays set on this path
   EndDay(g);
 }

@@ -30,14 +30,7 @@ constexpr Entry kEntries[9] = {
 };
 
 void DrawAt(Game& g, const std::string& text, int column, int row, int fg, int bg) {
-  SharedState& s = g.s;
-  s.msgText = text + '\0';
-  s.textX = static_cast<int16_t>(column);
-  s.textY = static_cast<int16_t>(row);
-  s.textFg = static_cast<int16_t>(fg);
-  s.textBg = static_cast<int16_t>(bg);
-  s.textFlag = 0;
-  ShowMessage(g, kMessageAtPlace);
+  ShowTextAt(g, text + '\0', column, row, fg, bg);
 }
 
 void DrawButtons(Game& g) {

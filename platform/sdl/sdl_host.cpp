@@ -159,31 +159,26 @@ bool SdlHost::NextSdlEvent(SDL_Event& e) {
 }
 
 void SdlHost::Idle(double seconds) {
-  if (events_.Empty()) WaitForEvent(seconds, true);
+  if (events_.Empty()) WaitForEvent(seconds);
 }
 
 // A sleep keeps the events that come meanwhile for the program, but ends at a close
 // request or a signal: the program is to end, not to finish its pause.
 void SdlHost::Sleep(double seconds) {
   const double deadline = Now() + seconds;
-  for (double left = seconds; left > 0 && !quit_; left = deadline - Now()) {
-    WaitForEvent(left, false);
-  }
+  for (double left = seconds; left > 0 && !quit_; left = deadline - Now()) WaitForEvent(left);
 }
 
-// Waits are in whole milliseconds. An idle read may round its wait up (it only has to
-// end soon after an event); a sleep must not overrun its deadline, so it sleeps the
-// last fraction of a millisecond without watching for events.
-void SdlHost::WaitForEvent(double seconds, bool roundUp) {
+// Waits are in whole milliseconds, rounded up: a pause that ends a fraction of a
+// millisecond late is one wake-up, where a last fraction waited apart would be two.
+void SdlHost::WaitForEvent(double seconds) {
   if (!(seconds > 0)) return;
   seconds = std::min(seconds, kLongestWaitSeconds);
-  const double ms = seconds * 1000.0;
-  const int wait = static_cast<int>(roundUp ? std::ceil(ms) : std::floor(ms));
-  if (!window_ || wait <= 0) {
+  if (!window_) {
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
   } else {
     SDL_Event e;
-    if (SDL_WaitEventTimeout(&e, wait) == 1) TakeIn(e);
+    if (SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(seconds * 1000.0))) == 1) TakeIn(e);
     lastAsked_ = Now();
   }
   TakeInHangUp();

@@ -59,7 +59,7 @@ class SdlHost final : public Host {
 
  private:
   // Waits up to `seconds` for one event of the display system and takes it in.
-  void WaitForEvent(double seconds, bool roundUp);
+  void WaitForEvent(double seconds);
   bool NextSdlEvent(SDL_Event& e);
   void TakeIn(const SDL_Event& e);
   void OnKeyDown(const SDL_KeyboardEvent& e);

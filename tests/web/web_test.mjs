@@ -14,6 +14,7 @@ import path from 'node:path';
 import zlib from 'node:zlib';
 import puppeteer from 'puppeteer-core';
 import {PNG} from 'pngjs';
+import {pageComforts} from './page_comforts_test.mjs';
 
 const args = process.argv.slice(2);
 const option = (name) => {
@@ -405,9 +406,10 @@ const browser = await launch();
 const figuresOut = {};
 let timer;
 try {
-  timer = setTimeout(() => { console.log('FAIL the test ran out of time'); process.exit(1); }, 180000);
+  timer = setTimeout(() => { console.log('FAIL the test ran out of time'); process.exit(1); }, 300000);
   const saved = await firstVisit(browser, base, refs, figuresOut);
   await restoreAfterReload(browser, base, saved);
+  await pageComforts(browser, base, {check, until, sleep, state, frame, pagePoint, atOperatingScreen, watch, scratch});
   const files = sizes();
   const total = Object.values(files).reduce((t, f) => t + f.gzip, 0);
   check(Object.keys(files).join(' ') === 'index.html morvant.data morvant.js morvant.wasm',

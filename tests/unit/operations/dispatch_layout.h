@@ -67,18 +67,22 @@ class DispatchTest : public ::testing::Test {
     s().segIndicator[segment] = static_cast<int16_t>(aspect == 3 ? code : 0);
   }
 
-  // The next random draw of the dispatcher succeeds (or fails): the generator is seeded
-  // so that its next number gives that outcome.
-  void NextDrawSucceeds(bool success) {
+  // The generator's next number lies in [low, low + 0.001): it is seeded so.
+  void NextDraw(double low) {
     for (int seed = 1;; ++seed) {
       platform::Random r;
       r.Seed(seed);
-      if ((static_cast<int>(r.Next() * 10) <= 3) == success) {
+      const double next = r.Next();
+      if (next >= low && next < low + 0.001) {
         g().p.random.Seed(seed);
         return;
       }
     }
   }
+
+  // The dispatcher's next draw succeeds (or fails), four chances in ten: a draw just
+  // under the boundary, or just at it, so that any other odds are caught.
+  void NextDrawSucceeds(bool success) { NextDraw(success ? 0.399 : 0.4); }
 
   // At each of the next acknowledgement waits: note the message line's text and the
   // panel text, then acknowledge.

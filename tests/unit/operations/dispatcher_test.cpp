@@ -102,6 +102,30 @@ TEST_F(DispatcherTest, GrantsAtInterlockingAndMainLineSignals) {
   }
 }
 
+// Four chances in ten: draws from 0 up to 0.4 let the other train run first, the rest
+// clear the signal for the crew at once.
+TEST_F(DispatcherTest, TheOtherTrainRunsFirstOnFourDrawsInTen) {
+  const struct {
+    double draw;
+    bool otherTrainRuns;
+  } cases[] = {{0.0, true}, {0.299, true}, {0.399, true}, {0.4, false}, {0.5, false}, {0.999, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.draw);
+    SharedState& st = s();
+    SetSignal(3, kSignalSegment, 3, 3);
+    Engine(kRightOfSignal);
+    NextDraw(c.draw);
+    st.signalRequestPending = 0;
+    st.sigAspect[36] = st.sigAspect[37] = 2;
+    g().ops.passFrom = 0;
+    CallDispatcher(g());
+    EXPECT_EQ(st.sigAspect[3], 1);
+    EXPECT_EQ(st.sigAspect[36], c.otherTrainRuns ? 3 : 2);
+    st.sigAspect[3] = 0;
+    st.segIndicator[kSignalSegment] = 0;
+  }
+}
+
 TEST_F(DispatcherTest, TheOtherTrainWaitsWhileItsRouteIsOccupied) {
   struct Case {
     int signal, occupied;

@@ -122,27 +122,41 @@ TEST_F(SwitchTest, ACutRouteEndsTheWalkInsteadOfReadingPastIt) {
 }
 
 struct ThrowCase {
+  const char* what;
   int sw;
-  int points, lined, cut;
+  int points, routeA, routeB;
   bool routesRight;
+  bool homeOnB;  // the switch stands lined for B when it is at home
 };
 
+// Each throw lines the other route and unlines the one it leaves; the tied signals follow
+// whether the switch is at home, whichever of its routes home is.
 TEST_F(SwitchTest, ThrowingRelinksAndSetsTheTiedSignalsBothWays) {
-  const ThrowCase cases[] = {{1, 20, 61, 21, true}, {2, 40, 71, 39, false}};
+  const ThrowCase cases[] = {{"routes right, home on A", 1, 20, 21, 61, true, false},
+                             {"routes left, home on A", 2, 40, 39, 71, false, false},
+                             {"routes right, home on B", 1, 20, 21, 61, true, true},
+                             {"routes left, home on B", 2, 40, 39, 71, false, true}};
   for (const ThrowCase& c : cases) {
-    SCOPED_TRACE(c.sw);
+    SCOPED_TRACE(c.what);
     SharedState& st = s();
     g().ops.selSwitch = static_cast<int16_t>(c.sw);
-    ThrowSelectedSwitch(g());  // to B: off its home position
-    EXPECT_EQ(st.swState[c.sw], st.swStateB[c.sw]);
-    EXPECT_EQ(st.segSlope[c.points], 2);
+    if (c.homeOnB) {
+      ThrowSelectedSwitch(g());
+      st.swHomeState[c.sw] = st.swStateB[c.sw];
+    }
+    const int home = c.homeOnB ? c.routeB : c.routeA;
+    const int away = c.homeOnB ? c.routeA : c.routeB;
     auto& forward = c.routesRight ? st.segRight : st.segLeft;
     auto& back = c.routesRight ? st.segLeft : st.segRight;
-    EXPECT_EQ(forward[c.points], c.lined);
-    EXPECT_EQ(back[c.lined], c.points);
-    EXPECT_EQ(back[c.cut], -1);
-    EXPECT_EQ(g().ops.lastSwitch, c.sw);
     const int sig1 = st.swSignal1[c.sw], sig2 = st.swSignal2[c.sw], sig3 = st.swSignal3[c.sw];
+
+    ThrowSelectedSwitch(g());  // off its home position
+    EXPECT_EQ(st.swState[c.sw], c.homeOnB ? st.swStateA[c.sw] : st.swStateB[c.sw]);
+    EXPECT_EQ(st.segSlope[c.points], c.homeOnB ? 0 : 2);
+    EXPECT_EQ(forward[c.points], away);
+    EXPECT_EQ(back[away], c.points);
+    EXPECT_EQ(back[home], -1);
+    EXPECT_EQ(g().ops.lastSwitch, c.sw);
     EXPECT_EQ(st.sigAspect[sig1], 2);
     EXPECT_EQ(st.sigAspect[sig2], 3);
     EXPECT_EQ(st.sigAspect[sig3], 1);
@@ -150,12 +164,12 @@ TEST_F(SwitchTest, ThrowingRelinksAndSetsTheTiedSignalsBothWays) {
     EXPECT_EQ(st.segIndicator[sig2], 5);
     EXPECT_EQ(st.segIndicator[sig3], 0);
 
-    ThrowSelectedSwitch(g());  // back home: the main line again
+    ThrowSelectedSwitch(g());  // back home
     EXPECT_EQ(st.swState[c.sw], st.swHomeState[c.sw]);
-    EXPECT_EQ(st.segSlope[c.points], 0);
-    EXPECT_EQ(forward[c.points], c.cut);
-    EXPECT_EQ(back[c.cut], c.points);
-    EXPECT_EQ(back[c.lined], -1);
+    EXPECT_EQ(st.segSlope[c.points], c.homeOnB ? 2 : 0);
+    EXPECT_EQ(forward[c.points], home);
+    EXPECT_EQ(back[home], c.points);
+    EXPECT_EQ(back[away], -1);
     EXPECT_EQ(st.sigAspect[sig1], 1);
     EXPECT_EQ(st.sigAspect[sig2], 1);
     EXPECT_EQ(st.sigAspect[sig3], 3);

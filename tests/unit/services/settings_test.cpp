@@ -284,5 +284,15 @@ TEST(DecimalValue, ReadsTheNumericPrefixAndRoundsHalvesToEven) {
   for (const auto& c : cases) EXPECT_EQ(DecimalValue(c.text), c.value) << '"' << c.text << '"';
 }
 
+// The clock, the due time and the date share one short form; the year is the case that
+// keeps only the last two of four digits.
+TEST(TwoDigits, KeepsTheLastTwoDigitsWithTheirLeadingZero) {
+  struct {
+    int n;
+    const char* shown;
+  } cases[] = {{0, "00"}, {7, "07"}, {59, "59"}, {12, "12"}, {2027, "27"}, {2100, "00"}};
+  for (const auto& c : cases) EXPECT_EQ(TwoDigits(c.n), c.shown) << c.n;
+}
+
 }  // namespace
 }  // namespace morvant
