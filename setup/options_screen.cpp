@@ -396,6 +396,7 @@ ScreenOutcome OptionsScreen::Run() {
   const RunOptions before = o_;
   for (;;) {
     Draw();
+    p_.AskForText(typing_.has_value());
     std::string key;
     while (key.empty()) key = p_.WaitForKey(kStillWaitSeconds);
     note_.clear();

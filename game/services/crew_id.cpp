@@ -106,7 +106,11 @@ std::string HeldCrewId(std::string_view raw) {
 }
 
 void EnterCrewId(Game& g) {
-  if (g.s.crewId.empty()) AskCrewId(g);
+  if (g.s.crewId.empty()) {
+    g.p.AskForText(true);
+    AskCrewId(g);
+    g.p.AskForText(false);
+  }
   ShowCrewId(g);
 }
 

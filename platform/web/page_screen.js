@@ -93,9 +93,15 @@ Module.page = Module.page || {};
     const [x, y] = pixel(e.clientX, e.clientY);
     Module._morvant_pointer(x, y, e.buttons & 7);
   }
+  // The keys' target: the screen, or the hidden text input while the game asks for text
+  // (page_comforts.js), so that a tap brings up a phone's keyboard.
+  function focusKeys() {
+    const input = page.textInput && page.textInput();
+    (input || screen).focus({preventScroll: true});
+  }
   function press(e) {
     e.preventDefault();  // no text selection, no drag, no context menu's press
-    screen.focus();
+    focusKeys();
     pointer(e);
   }
 
@@ -154,7 +160,7 @@ Module.page = Module.page || {};
     document.addEventListener('pointermove', pointer);
     document.addEventListener('pointerup', pointer);
     document.addEventListener('pointercancel', pointer);
-    stage.addEventListener('mousedown', function (e) { e.preventDefault(); screen.focus(); });
+    stage.addEventListener('mousedown', function (e) { e.preventDefault(); focusKeys(); });
     const button = document.getElementById('full-screen');
     if (button) button.addEventListener('click', page.toggleFullScreen);
     screen.focus();

@@ -57,6 +57,17 @@ Module.page = Module.page || {};
         if (playing.length === 0) restLater(restAfterMs);
       };
     },
+    // Held through a pause: what is still to be heard goes on after it.
+    hold: function (held) {
+      if (!context) return;
+      if (held) {
+        if (restTimer) clearTimeout(restTimer);
+        restTimer = 0;
+        context.suspend().catch(function () {});
+      } else if (playing.length > 0) {
+        context.resume().catch(function () {});
+      }
+    },
     stop: function () {
       for (const source of playing) source.stop();
       playing = [];

@@ -21,4 +21,9 @@ Module.page = Module.page || {};
     ++page.waitsCutShort;
     endWait();
   };
+  // A pause ends the wait at once: the program then waits for the pause's end, and the
+  // wait's timer does not wake the paused tab.
+  page.endWait = function () {
+    if (endWait) endWait();
+  };
 })(Module.page);

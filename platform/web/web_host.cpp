@@ -33,6 +33,11 @@ EM_JS(void, page_stop_pcm, (), { Module.page.sound.stop(); });
 // A wait for input (page_wait.js): over when `ms` have passed or at the first input.
 EM_ASYNC_JS(void, page_wait_for_input, (double ms), { await Module.page.waitForInput(ms); });
 EM_JS(void, page_input_arrived, (), { Module.page.inputArrived(); });
+// The pause (page_comforts.js): the dimmed picture, the sound held, a wait with no timer.
+EM_JS(void, page_show_paused, (bool paused), { Module.page.showPaused(paused); });
+EM_ASYNC_JS(void, page_wait_for_resume, (), { await Module.page.waitForResume(); });
+EM_JS(void, page_screenshot, (), { Module.page.screenshot(); });
+EM_JS(void, page_ask_for_text, (bool asking), { Module.page.askForText(asking); });
 
 // The wall clock: local time of day and date, as DOS keeps them.
 EM_JS(double, page_local_seconds, (int* year, int* month, int* day), {
@@ -74,34 +79,85 @@ WebHost::~WebHost() {
 }
 
 double WebHost::Now() {
-  return (emscripten_get_now() - start_) / 1000.0;
+  const double now = Paused() ? pausedAt_ : emscripten_get_now();
+  return (now - start_ - pausedFor_) / 1000.0;
 }
 
 // --- Input ------------------------------------------------------------------------
 
 int WebHost::OnKeyDown(int, const EmscriptenKeyboardEvent* e, void* self) {
   auto& host = *static_cast<WebHost*>(self);
+  if (host.TakePageKey(*e)) return EM_TRUE;
   const BrowserKey k{e->code, e->key, e->shiftKey != 0, e->ctrlKey != 0, e->altKey != 0,
                      e->metaKey != 0};
-  if (IsFullScreenToggle(k)) {
-    if (!e->repeat) page_toggle_full_screen();
-    return EM_TRUE;
-  }
   auto stroke = KeyForBrowserKey(k);
   if (!stroke) return EM_FALSE;  // not ours: the browser keeps its meaning
   stroke->repeat = e->repeat != 0;
+  host.PushKey(*stroke);
+  return EM_TRUE;  // the key is the game's: no scrolling, no focus change, no search
+}
+
+// The page's own keys act at once, whatever the program is doing.
+bool WebHost::TakePageKey(const EmscriptenKeyboardEvent& e) {
+  const BrowserKey k{e.code, e.key, e.shiftKey != 0, e.ctrlKey != 0, e.altKey != 0, e.metaKey != 0};
+  const PageKey action = PageKeyFor(k);
+  if (action == PageKey::kNone) return false;
+  if (e.repeat) return true;
+  switch (action) {
+    case PageKey::kFullScreen: page_toggle_full_screen(); break;
+    case PageKey::kPause: SetPaused(!Paused()); break;
+    case PageKey::kScreenshot: page_screenshot(); break;
+    case PageKey::kNone: break;
+  }
+  return true;
+}
+
+// A key pressed while paused is not the game's: it would act the moment the pause ends.
+void WebHost::PushKey(const KeyStroke& stroke) {
+  if (Paused()) return;
   HostEvent event;
   event.type = HostEvent::Type::Key;
-  event.key = *stroke;
-  host.events_.Push(event);
-  host.InputArrived();
-  return EM_TRUE;  // the key is the game's: no scrolling, no focus change, no search
+  event.key = stroke;
+  events_.Push(event);
+  InputArrived();
+}
+
+void WebHost::OnKey(int character, int scan, bool repeat) {
+  if (!pageHost) return;
+  pageHost->PushKey(KeyStroke{static_cast<uint8_t>(character), static_cast<uint8_t>(scan), repeat});
+}
+
+void WebHost::OnPauseAsked(bool paused) {
+  if (pageHost) pageHost->SetPaused(paused);
+}
+
+void WebHost::SetPaused(bool paused) {
+  if (paused == Paused()) return;
+  const double now = emscripten_get_now();
+  if (paused) {
+    pausedAt_ = now;
+    events_.Buttons(0);  // a button held into the pause is let go
+  } else {
+    pausedFor_ += now - pausedAt_;
+    pausedAt_ = -1;
+  }
+  page_show_paused(paused);
+}
+
+// The programs' waits end only when the pause does; the page meanwhile has no timer
+// running for them, so a paused tab costs nothing.
+void WebHost::WaitWhilePaused() {
+  while (Paused()) page_wait_for_resume();
+}
+
+void WebHost::AskForText(bool asking) {
+  page_ask_for_text(asking);
 }
 
 // The page's pointer events (page_screen.js), already in screen pixels: the browser's
 // mouse events give whole CSS pixels only, which miss screen pixels at most scales.
 void WebHost::OnPointer(int x, int y, int buttons) {
-  if (!pageHost) return;
+  if (!pageHost || pageHost->Paused()) return;
   pageHost->MovePointer(x, y);
   pageHost->events_.Buttons(buttons & 7);
   pageHost->InputArrived();
@@ -144,14 +200,22 @@ bool WebHost::PollEvent(HostEvent& event) {
 // over whole waits (to the next clock tick, the end of a blink) and a key is taken
 // at once, however long the wait was to be.
 void WebHost::Idle(double seconds) {
+  WaitWhilePaused();
   owed_ += std::max(0.0, seconds);
   if (owed_ < kIdleBatchSeconds) return;
   const double wait = TakeOwed();
   if (events_.Empty()) page_wait_for_input(wait * 1000);
+  WaitWhilePaused();
 }
 
+// A pause during the sleep adds nothing to it: the rest of it is slept after the pause.
 void WebHost::Sleep(double seconds) {
-  Yield(std::max(0.0, seconds) + TakeOwed());
+  const double end = Now() + std::max(0.0, seconds) + TakeOwed();
+  constexpr double kNearEnough = 0.001;  // the browser's timers count whole milliseconds
+  do {
+    Yield(end - Now());
+    WaitWhilePaused();
+  } while (Now() < end - kNearEnough);
 }
 
 double WebHost::TakeOwed() {
@@ -269,7 +333,10 @@ void WebHost::PlayPcm(const uint8_t* samples, size_t count, int rate) {
 
 bool WebHost::WaitPcm(double seconds) {
   const double end = std::min(soundUntil_, Now() + std::max(0.0, seconds));
-  while (Now() < end) Yield(end - Now());
+  while (Now() < end) {
+    Yield(end - Now());
+    WaitWhilePaused();
+  }
   return Now() < soundUntil_;
 }
 
@@ -286,5 +353,11 @@ EMSCRIPTEN_KEEPALIVE void morvant_pointer(int x, int y, int buttons) {
 }
 EMSCRIPTEN_KEEPALIVE void morvant_draw_frame() {
   platform::web::WebHost::OnAnimationFrame();
+}
+EMSCRIPTEN_KEEPALIVE void morvant_set_paused(int paused) {
+  platform::web::WebHost::OnPauseAsked(paused != 0);
+}
+EMSCRIPTEN_KEEPALIVE void morvant_key(int character, int scan, int repeat) {
+  platform::web::WebHost::OnKey(character, scan, repeat != 0);
 }
 }

@@ -46,19 +46,35 @@ class WebHost final : public Host {
   void PlayPcm(const uint8_t* samples, size_t count, int rate) override;
   bool WaitPcm(double seconds) override;
   void StopPcm() override;
+  void AskForText(bool asking) override;
 
   // A pointer event of the page, in screen pixels; buttons as the page's (bit 0 left,
   // bit 1 right, bit 2 middle).
   static void OnPointer(int x, int y, int buttons);
   // The browser is about to show a frame of the page: the canvas gets the latest frame.
   static void OnAnimationFrame();
+  // The page pauses the game (its tab hidden, the controller's Back) or lets it go on
+  // (a tap on the paused picture).
+  static void OnPauseAsked(bool paused);
+  // A key from the on-screen keyboard or the game controller, as DOS gives it.
+  static void OnKey(int character, int scan, bool repeat);
 
  private:
   static int OnKeyDown(int type, const EmscriptenKeyboardEvent* e, void* self);
   static int OnBlur(int type, const EmscriptenFocusEvent* e, void* self);
   void MovePointer(int x, int y);
+  void PushKey(const KeyStroke& stroke);
   void InputArrived();
   double TakeOwed();
+  bool TakePageKey(const EmscriptenKeyboardEvent& e);
+
+  // While paused no time passes for the programs: Now() stands still, and every wait
+  // of theirs lasts until the pause ends.
+  bool Paused() const { return pausedAt_ >= 0; }
+  void SetPaused(bool paused);
+  void WaitWhilePaused();
+  double pausedAt_ = -1;  // the browser's clock when the pause began; below 0: running
+  double pausedFor_ = 0;  // milliseconds paused in all
 
   double start_ = 0;  // milliseconds, the browser's monotonic clock
   double startTimeOfDay_ = 0;

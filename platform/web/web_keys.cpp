@@ -65,6 +65,8 @@ std::optional<KeyStroke> KeyForBrowserKey(const BrowserKey& k) {
   // characters.
   std::string_view code = k.code;
   if (code.starts_with("Numpad") && k.key.size() > 1) code = k.key;
+  // On-screen keyboards often give no position, only the meaning ("Backspace", "Enter").
+  if (code.empty()) code = k.key;
   if (auto stroke = ByPosition(code, k)) return stroke;
   // A character the layout types: printable ASCII only, as on the desktop. Ctrl, the
   // system key and Alt (but not AltGr, which browsers report as Ctrl+Alt on some
@@ -75,8 +77,11 @@ std::optional<KeyStroke> KeyForBrowserKey(const BrowserKey& k) {
   return Char(byte);
 }
 
-bool IsFullScreenToggle(const BrowserKey& k) {
-  return k.alt && !k.ctrl && (k.code == "Enter" || k.code == "NumpadEnter");
+PageKey PageKeyFor(const BrowserKey& k) {
+  if (k.alt && !k.ctrl && (k.code == "Enter" || k.code == "NumpadEnter")) return PageKey::kFullScreen;
+  if (k.code == "Pause" || k.code == "F9") return PageKey::kPause;
+  if (k.code == "F12") return PageKey::kScreenshot;
+  return PageKey::kNone;
 }
 
 }  // namespace platform::web

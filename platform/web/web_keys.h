@@ -20,7 +20,13 @@ struct BrowserKey {
 // (a modifier alone, a browser or system shortcut): those keep their browser meaning.
 std::optional<KeyStroke> KeyForBrowserKey(const BrowserKey& k);
 
-// Alt+Enter belongs to the page (full screen), not to the program.
-bool IsFullScreenToggle(const BrowserKey& k);
+// Keys that belong to the page, not to the program: keys the game has no command for.
+enum class PageKey {
+  kNone,
+  kFullScreen,  // Alt+Enter
+  kPause,       // Pause or F9: pause and go on
+  kScreenshot,  // F12: the picture as a PNG download
+};
+PageKey PageKeyFor(const BrowserKey& k);
 
 }  // namespace platform::web
