@@ -33,7 +33,7 @@ class ReplayHost final : public Host {
  public:
   // `recording` stays the caller's, and is read as the replay goes.
   ReplayHost(Host& inner, RecordingReader& recording, ReplayOptions options);
-  void Attach(const Platform& platform) { snapshot_.Attach(platform); }
+  void Attach(const Platform& platform) { snapshot_.Attach(platform, rec_.header().version); }
 
   bool takenOver() const { return takenOver_; }
   // The recording's last idle point, once the screen and state there were found as
@@ -56,6 +56,7 @@ class ReplayHost final : public Host {
   void StopPcm() override;
   void ChildStarts(std::string_view name) override;
   void ChildEnds(std::string_view name, bool started, int code) override;
+  void SetAssignmentRunning(bool running) override { inner_.SetAssignmentRunning(running); }
   void AskForText(bool asking) override { inner_.AskForText(asking); }
 
  private:
