@@ -137,8 +137,10 @@ void SdlHost::HoldWhileShown() {
   while (overlay_.HoldsGame() && window_) {
     // A second at the most, as every wait of the host: a hang-up is seen within it.
     const double flash = UntilFlashEnds();
-    const int wait = flash < 0 ? 1000 : std::min(1000, static_cast<int>(flash * 1000) + 1);
+    int wait = flash < 0 ? 1000 : std::min(1000, static_cast<int>(flash * 1000) + 1);
+    if (const int pad = controllers_.LongestWaitMs(); pad > 0) wait = std::min(wait, pad);
     if (SDL_WaitEventTimeout(&e, wait) == 1) TakeIn(e);
+    controllers_.Update();
     TakeInHangUp();
     EndFlashIfDue();
   }
