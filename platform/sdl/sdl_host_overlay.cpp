@@ -229,6 +229,14 @@ void SdlHost::NoteWindowPlace() {
   WindowPlace place;
   SDL_GetWindowPosition(window_, &place.x, &place.y);
   SDL_GetWindowSize(window_, &place.width, &place.height);
+  // A window manager puts a new window's frame where its inside was asked for, so the
+  // place kept is the frame's: the window opens again where it was, not a title bar
+  // lower each time.
+  int top = 0, left = 0;
+  if (SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr) == 0) {
+    place.x -= left;
+    place.y -= top;
+  }
   windowed_ = place;
 }
 
