@@ -11,8 +11,10 @@ import {PNG} from 'pngjs';
 const W = 640, H = 480;
 
 // `h`: the helpers of web_test.mjs (check, until, sleep, state, frame, pagePoint,
-// atOperatingScreen, watch, scratch).
+// atOperatingScreen, watch, scratch, rendererCpuSeconds), and `figures`, an object
+// the figures go into when they are asked for.
 export async function pageComforts(browser, base, h) {
+  if (h.figures) await idleBesideBareCanvas(browser, base, h, h.figures);
   await pauseAndScreenshot(browser, base, h);
   await controller(browser, base, h);
   for (const [width, height] of [[390, 844], [844, 390]]) await phone(browser, base, h, width, height);
@@ -234,5 +236,30 @@ async function phone(browser, base, h, width, height) {
     (await h.state(page)).vehSegment[car] !== was, 5000).catch(() => false),
           `a phone held ${way}: a tap on a button acts`);
   noErrors(h, log, `on a phone held ${way}`);
+  await page.close();
+}
+
+// The renderer's processor over 10 s, in percent of a core: a page with nothing but a
+// 640 x 480 canvas, the game's page idle at the operating screen, and the same paused.
+// Only one page is open at a time, so the renderer's time is that page's.
+async function idleBesideBareCanvas(browser, base, h, out) {
+  const cpuOver = async (seconds) => {
+    const t0 = await h.rendererCpuSeconds(browser);
+    await h.sleep(seconds * 1000);
+    return (await h.rendererCpuSeconds(browser) - t0) / seconds * 100;
+  };
+  const bare = await browser.newPage();
+  await bare.setContent('<!doctype html><body style="margin:0;background:#000">' +
+                        '<canvas width="640" height="480"></canvas></body>');
+  await h.sleep(1000);
+  out.bareCanvasCpuPercent = await cpuOver(10);
+  await bare.close();
+  const {page} = await openAtCrew(browser, base, h);
+  await enterCrew(page, h, 'idl');
+  await h.sleep(1000);
+  out.idleOperatingCpuPercent = await cpuOver(10);
+  await page.keyboard.press('F9');
+  await h.sleep(1000);
+  out.pausedCpuPercent = await cpuOver(10);
   await page.close();
 }
