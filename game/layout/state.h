@@ -20,6 +20,41 @@ constexpr int kCursorWords = 128;
 template <int Capacity>
 using Table = std::array<int16_t, Capacity + 1>;
 
+// A signal's lamp (sigAspect), which is also the picture drawn for it; only stop binds a
+// train.
+enum SignalAspect : int16_t { kAspectClear = 1, kAspectCaution = 2, kAspectStop = 3 };
+
+// What segIndicator holds, read as a train enters the segment. A signal at stop puts its
+// sigCode there: an interlocking signal binds moves one way (3 and 4 lead onto the main
+// line), a switch's protecting signal and a district boundary bind both ways. A whistle
+// post puts its kind + 5 there.
+enum IndicatorCode : int16_t {
+  kInterlockLeft = 1,  // binds moves toward segLeft
+  kInterlockRight = 2,
+  kOntoMainLeft = 3,
+  kOntoMainRight = 4,
+  kProtectsSwitch = 5,
+  kWhistleLeft = 6,
+  kWhistleRight = 7,
+  kNoTest = 8,
+  kDistrictLeftward = 9,
+  kDistrictRightward = 10,
+};
+constexpr int kWhistlePostBase = 5;  // post kind 1 is kWhistleLeft, kind 2 kWhistleRight
+
+constexpr bool BindsLeftward(int code) {
+  return code == kInterlockLeft || code == kOntoMainLeft;
+}
+constexpr bool BindsRightward(int code) {
+  return code == kInterlockRight || code == kOntoMainRight;
+}
+constexpr bool LeadsOntoMain(int code) {
+  return code == kOntoMainLeft || code == kOntoMainRight;
+}
+constexpr bool IsInterlocking(int code) {
+  return code >= kInterlockLeft && code <= kOntoMainRight;
+}
+
 struct SharedState {
   // Track segments.
   int16_t segmentCount = 0;
@@ -101,6 +136,15 @@ inline int16_t RightOf(const SharedState& s, int segment) {
 inline int16_t LeftOf(const SharedState& s, int segment) {
   int k = Seg(s, segment);
   return k ? s.segLeft[k] : 0;
+}
+
+// A signal's lamp and its segment's indicator change together: the indicator holds the
+// signal's code while it shows stop and nothing otherwise.
+inline void SetAspect(SharedState& s, int signal, int16_t aspect) {
+  if (signal < 1 || signal > kMaxSignals) return;
+  s.sigAspect[signal] = aspect;
+  const int segment = Seg(s, s.sigSegment[signal]);
+  if (segment) s.segIndicator[segment] = aspect == kAspectStop ? s.sigCode[signal] : 0;
 }
 
 }  // namespace morvant

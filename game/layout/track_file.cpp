@@ -83,9 +83,9 @@ constexpr Range kLink{-1, kMaxSegments};  // 0 the track ends, -1 cut by a switc
 constexpr Range kSlope{0, 2};
 constexpr Range kPointsPicture{41, 48};
 constexpr Range kSignalOrNone{0, kMaxSignals};
-constexpr Range kAspect{1, 3};
+constexpr Range kAspect{kAspectClear, kAspectStop};
 // The post's kind plus 5 is its segment's indicator code, which must still fit in 16 bits.
-constexpr Range kPostKind{INT16_MIN, INT16_MAX - 5};
+constexpr Range kPostKind{INT16_MIN, INT16_MAX - kWhistlePostBase};
 
 template <size_t N>
 using Fields = std::array<int16_t, N>;
@@ -162,7 +162,7 @@ bool ReadSignals(NumberStream& in, SharedState& s) {
                        s.sigAspect[n] = f[2];
                        s.sigSegment[n] = f[3];
                        s.sigCode[n] = f[4];
-                       if (s.sigAspect[n] == 3) s.segIndicator[s.sigSegment[n]] = s.sigCode[n];
+                       if (s.sigAspect[n] == kAspectStop) s.segIndicator[s.sigSegment[n]] = s.sigCode[n];
                      });
 }
 
@@ -172,7 +172,7 @@ bool ReadPosts(NumberStream& in, SharedState& s) {
     s.postKind[n] = f[1];
     s.postX[n] = f[2];
     s.postY[n] = f[3];
-    s.segIndicator[s.postSegment[n]] = static_cast<int16_t>(s.postKind[n] + 5);
+    s.segIndicator[s.postSegment[n]] = static_cast<int16_t>(s.postKind[n] + kWhistlePostBase);
   });
 }
 

@@ -15,8 +15,6 @@
 namespace morvant {
 namespace {
 
-constexpr int kClear = 1, kStop = 3;
-constexpr int kDistrictLeftward = 9, kDistrictRightward = 10;
 constexpr int kPanelColumn = 60, kPanelRow = 123;
 constexpr int kOrderEvery = 3;  // requests let pass after each draw: one in four is drawn
 constexpr int kSerialStep = 2;
@@ -86,9 +84,7 @@ void ClearGranted(Game& g) {
   SharedState& s = g.s;
   const int i = g.ops.grantedSignal;
   PlaySound(g, kAttentionSound);
-  s.sigAspect[i] = kClear;
-  const int segment = Seg(s, s.sigSegment[i]);
-  if (segment) s.segIndicator[segment] = 0;
+  SetAspect(s, i, kAspectClear);
   DrawScene(g);
   s.signalRequestPending = -1;
 }
@@ -117,7 +113,7 @@ void Grant(Game& g) {
   const int code = s.sigCode[g.ops.grantedSignal];
   PlaySound(g, kCallSound);
   WaitSeconds(g, 1);
-  const bool ontoMain = code == 3 || code == 4;
+  const bool ontoMain = LeadsOntoMain(code);
   if (ontoMain && s.clearMainPending) {
     AlertAndAcknowledge(
         g, "#$  CAN'T LEAVE BLOCK UNTIL MAINLINE CLEARED FOR " + s.trainName + ". ACK MSG");
@@ -152,11 +148,11 @@ Answer AnswerFor(const Game& g, int i) {
   const bool leftOfIt = right && VehicleTwoAway(s, segment, false) == right;
   const bool rightOfIt = left && VehicleTwoAway(s, segment, true) == left;
   switch (s.sigCode[i]) {
-    case 2:
-    case 4:
+    case kInterlockRight:
+    case kOntoMainRight:
       return leftOfIt ? Answer::kGrant : Answer::kNone;
-    case 1:
-    case 3:
+    case kInterlockLeft:
+    case kOntoMainLeft:
       return rightOfIt ? Answer::kGrant : Answer::kNone;
     case kDistrictRightward:
       return leftOfIt ? Answer::kDistrictRight : Answer::kNone;
@@ -173,7 +169,7 @@ Answer ScanSignals(Game& g) {
   const SharedState& s = g.s;
   int16_t& i = g.ops.grantedSignal;
   for (i = 1; i <= s.signalCount && i <= kMaxSignals; ++i) {
-    if (s.sigAspect[i] != kStop) continue;
+    if (s.sigAspect[i] != kAspectStop) continue;
     const Answer a = AnswerFor(g, i);
     if (a != Answer::kNone) return a;
   }
@@ -209,7 +205,7 @@ void PassAlongTheMain(Game& g) {
   int16_t saved[2];
   for (int k = 0; k < 2; ++k) {
     saved[k] = s.sigAspect[roles::kMainDistrictSignals[k]];
-    s.sigAspect[roles::kMainDistrictSignals[k]] = kClear;
+    s.sigAspect[roles::kMainDistrictSignals[k]] = kAspectClear;
   }
   RunOtherTrain(g);
   RestorePanelLabel(g);
@@ -283,8 +279,8 @@ void ReturnGrantedSignal(Game& g) {
   SharedState& s = g.s;
   if (!s.signalRequestPending) return;
   const int i = g.ops.grantedSignal;
-  const bool known = i >= 1 && i <= s.signalCount && i <= kMaxSignals && s.sigCode[i] >= 1 &&
-                     s.sigCode[i] <= 4 && s.sigAspect[i] == kClear;
+  const bool known = i >= 1 && i <= s.signalCount && i <= kMaxSignals &&
+                     IsInterlocking(s.sigCode[i]) && s.sigAspect[i] == kAspectClear;
   if (!known) {
     s.signalRequestPending = 0;
     return;
@@ -295,8 +291,7 @@ void ReturnGrantedSignal(Game& g) {
     return;
   }
   s.signalRequestPending = 0;
-  s.sigAspect[i] = kStop;
-  if (Seg(s, segment)) s.segIndicator[segment] = s.sigCode[i];
+  SetAspect(s, i, kAspectStop);
   // The lamp reaches the picture and the screen with the move's own redraw.
 }
 

@@ -17,8 +17,6 @@ namespace {
 constexpr int kCut = -1;
 constexpr int kWindowColumns = 80;
 constexpr int kStep = 2;
-// Signals and posts in segIndicator, as a train meets them on entering the segment.
-constexpr int kProtectsSwitch = 5, kWhistleLeft = 6, kWhistleRight = 7, kNoTest = 8;
 
 // Where a train heading east onto the main line has its make-up checked.
 bool MainLineEntry(int segment) {
@@ -31,7 +29,7 @@ int16_t Ahead(const SharedState& s, int segment, bool left) {
 
 bool StopsTheMove(int code, bool left) {
   if (code > kNoTest) return true;  // a district boundary at stop binds both ways
-  return left ? (code == 1 || code == 3) : (code == 2 || code == 4);
+  return left ? BindsLeftward(code) : BindsRightward(code);
 }
 
 int LeadingVehicle(const OperationsState& o, bool left) {

@@ -83,7 +83,7 @@ void PointerTest(Game& g) {
     return;
   }
   for (int i = 1; i <= s.signalCount && i <= kMaxSignals; ++i) {
-    if (s.sigCode[i] == 5) continue;  // switch-protecting signals are not the dispatcher's
+    if (s.sigCode[i] == kProtectsSwitch) continue;  // switch-protecting signals are not the dispatcher's
     if (Hit(o.ptrX, o.ptrY, s.sigX[i] - s.scrollCol * 8, s.sigY[i] + 156)) {
       CallDispatcher(g);
       return;

@@ -12,17 +12,15 @@
 namespace morvant {
 namespace {
 
-constexpr int kClear = 1, kStop = 3;
 constexpr int kGuardOfRoute1 = roles::kPassRoute1Guard, kGuardOfRoute2 = roles::kPassRoute2Guard;
-constexpr int kWhistlePostRightward = 7;
 // Pictures of the pieces, by the slope of their segment, and their erasers. The long
 // car has no eraser of its own; the caboose's covers it.
 constexpr int kEngine = 10, kCouplerPiece = 9, kLongCar = 4;
 constexpr int kEngineEraser = 50, kCouplerEraser = 49, kLongCarEraser = 59;
 
-void SetGuard(SharedState& s, int route, int aspect) {
-  if (route == 1) s.sigAspect[kGuardOfRoute1] = static_cast<int16_t>(aspect);
-  if (route == 2) s.sigAspect[kGuardOfRoute2] = static_cast<int16_t>(aspect);
+void SetGuard(SharedState& s, int route, int16_t aspect) {
+  if (route == 1) s.sigAspect[kGuardOfRoute1] = aspect;
+  if (route == 2) s.sigAspect[kGuardOfRoute2] = aspect;
 }
 
 int TwoRight(const SharedState& s, int segment) {
@@ -74,19 +72,19 @@ void Frame(Game& g, const Pieces& t) {
 void RunOtherTrain(Game& g) {
   SharedState& s = g.s;
   OperationsState& o = g.ops;
-  SetGuard(s, o.passRoute, kClear);
+  SetGuard(s, o.passRoute, kAspectClear);
   Pieces t = From(s, o.passFrom);
   HidePointer(g);
   for (int steps = 0; t.front && steps < kMaxSegments; ++steps) {
     Frame(g, t);
     t = From(s, RightOf(s, t.rear));
     if (!t.front) break;
-    if (s.segIndicator[Seg(s, RightOf(s, t.front))] == kWhistlePostRightward) {
+    if (s.segIndicator[Seg(s, RightOf(s, t.front))] == kWhistleRight) {
       PlaySound(g, kWhistleSound);
     }
     if (t.front == o.passTo) break;
   }
-  SetGuard(s, o.passRoute, kStop);
+  SetGuard(s, o.passRoute, kAspectStop);
   o.passRoute = 0;
   ShowPointer(g);
   DrawScene(g);

@@ -11,7 +11,6 @@ namespace morvant {
 namespace {
 
 constexpr int kFacingLeft = 45;  // points pictures from here on have their routes to the left
-constexpr int kClear = 1, kCaution = 2, kStop = 3;
 constexpr int kCutOff = -1;
 // The cursor is offered only where it is wholly in the window.
 constexpr int kCursorInset = 16, kCursorReach = 624;
@@ -52,11 +51,10 @@ void SetLink(Table<kMaxSegments>& links, const SharedState& s, int segment, int 
   if (k) links[k] = static_cast<int16_t>(value);
 }
 
-void SetSignal(SharedState& s, int signal, int aspect) {
-  if (signal < 1 || signal > s.signalCount || signal > kMaxSignals) return;  // 0: none
-  s.sigAspect[signal] = static_cast<int16_t>(aspect);
-  const int segment = Seg(s, s.sigSegment[signal]);
-  if (segment) s.segIndicator[segment] = aspect == kStop ? s.sigCode[signal] : 0;
+// A switch names 0 for a signal it does not have, which SetAspect passes over; so are
+// numbers past the layout's signals.
+void SetSignal(SharedState& s, int signal, int16_t aspect) {
+  if (signal <= s.signalCount) SetAspect(s, signal, aspect);
 }
 
 // Lines switch `sw` for route A (or B): the picture and the pose on the points, the
@@ -80,9 +78,9 @@ void ThrowSwitch(Game& g, int sw, bool toA) {
   }
   g.ops.lastSwitch = static_cast<int16_t>(sw);
   const bool home = s.swState[sw] == s.swHomeState[sw];
-  SetSignal(s, s.swSignal1[sw], home ? kClear : kCaution);
-  SetSignal(s, s.swSignal2[sw], home ? kClear : kStop);
-  SetSignal(s, s.swSignal3[sw], home ? kStop : kClear);
+  SetSignal(s, s.swSignal1[sw], home ? kAspectClear : kAspectCaution);
+  SetSignal(s, s.swSignal2[sw], home ? kAspectClear : kAspectStop);
+  SetSignal(s, s.swSignal3[sw], home ? kAspectStop : kAspectClear);
   DrawScene(g);
   PlaySound(g, kSwitchSound);
 }

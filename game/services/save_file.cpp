@@ -33,7 +33,7 @@ constexpr Range kVehicleOrNone{0, kMaxVehicles};
 constexpr Range kSlope{0, 2};
 constexpr Range kDirection{0, 2};  // none yet, right, left
 constexpr Range kPointsPicture{41, 48};
-constexpr Range kAspect{1, 3};
+constexpr Range kAspect{kAspectClear, kAspectStop};
 constexpr Range kMinute{0, 59};
 constexpr Range kHour{0, 23};
 constexpr Range kCarCount{0, 8};
