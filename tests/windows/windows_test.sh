@@ -13,7 +13,9 @@ morvant_install_deps g++-mingw-w64-x86-64-posix wine wine64 python3 xvfb xdotool
 jobs=$(nproc 2>/dev/null || echo 2)
 [ -f "$native/dist/MORVANT.TBL" ] || { echo "no native build in $native" >&2; exit 1; }
 
-scratch=$(mktemp -d)
+# The scratch folder is the build's own, made anew for each run (the tests' default place).
+scratch=$(realpath -m "$out/wine-scratch")
+rm -rf "$scratch" && mkdir -p "$scratch"
 export WINEPREFIX=$scratch/prefix WINEDEBUG=-all WINEARCH=win64 WINEDLLOVERRIDES='mscoree,mshtml='
 cleanup() {
   wineserver -k 2>/dev/null || true  # this prefix's server only
