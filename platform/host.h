@@ -78,6 +78,9 @@ class Host {
   virtual void ChildStarts(std::string_view /*name*/) {}
   virtual void ChildEnds(std::string_view /*name*/, bool /*started*/, int /*code*/) {}
 
+  // The game says whether an assignment is under way, which a close of the window would
+  // end: a host that can ask first asks then. The host never looks at the game itself.
+  virtual void SetAssignmentRunning(bool /*running*/) {}
   // The program waits for typed text (the crew identification, a value typed in the run
   // options) or no longer does: a host on a touch screen shows its on-screen keyboard
   // then. Keys still come as events.

@@ -125,6 +125,8 @@ class Platform {
   // Only `band` of it, its first row at `rows`, each next one `pitch` pixels further on.
   void RenderRows(uint32_t* rows, int pitch, RowBand band) const;
 
+  // Whether an assignment is under way (the host asks before a close ends one).
+  void SetAssignmentRunning(bool running) { host_.SetAssignmentRunning(running); }
   // The program waits for typed text, or no longer does (the host may show a keyboard).
   void AskForText(bool asking) { host_.AskForText(asking); }
 

@@ -133,6 +133,9 @@ Next Dispatch(Game& g, int16_t action) {
   return Next::Operations;
 }
 
+// A close of the window asks first while an assignment would end with it.
+void TellHostWhetherAssignmentRuns(Game& g) { g.p.SetAssignmentRunning(g.s.assignmentOver == 0); }
+
 int Run(Game& g) {
   if (!EnoughMemory()) {
     g.s.exitCode = exit_code::kNoMemory;
@@ -142,14 +145,18 @@ int Run(Game& g) {
   for (;;) {
     if (g.s.exitCode > 0) return ExitFading(g);
     PrepareOperations(g);
+    TellHostWhetherAssignmentRuns(g);
     RunOperations(g);
+    TellHostWhetherAssignmentRuns(g);
     if (g.s.exitCode > 0) return ExitFading(g);
     Next next;
     do {
       MainMenu(g, g.shell.menuChoice);
       g.shell.menuAction = g.shell.menuChoice;
       next = Dispatch(g, g.shell.menuAction);
+      TellHostWhetherAssignmentRuns(g);
     } while (next == Next::Menu);
+    g.p.SetAssignmentRunning(false);
     if (next == Next::Quit) return ExitFading(g);
     if (next == Next::RunOptions) {
       FadeOut(g);

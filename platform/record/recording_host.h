@@ -46,6 +46,8 @@ class RecordingHost final : public Host {
   void StopPcm() override;
   void ChildStarts(std::string_view name) override;
   void ChildEnds(std::string_view name, bool started, int code) override;
+  // Only the host's own question depends on it: nothing the run does, so not recorded.
+  void SetAssignmentRunning(bool running) override { inner_.SetAssignmentRunning(running); }
   // Nothing of the game changes with it, so the recording keeps no trace of it.
   void AskForText(bool asking) override { inner_.AskForText(asking); }
 

@@ -56,6 +56,7 @@ class ReplayHost final : public Host {
   void StopPcm() override;
   void ChildStarts(std::string_view name) override;
   void ChildEnds(std::string_view name, bool started, int code) override;
+  void SetAssignmentRunning(bool running) override { inner_.SetAssignmentRunning(running); }
   void AskForText(bool asking) override { inner_.AskForText(asking); }
 
  private:

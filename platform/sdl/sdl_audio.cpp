@@ -159,6 +159,11 @@ SdlAudio::Clock::time_point SdlAudio::lastFirstSample() const {
   return firstSample_;
 }
 
+void SdlAudio::SetGain(double gain) {
+  std::lock_guard lock(mutex_);
+  gain_ = static_cast<float>(std::clamp(gain, 0.0, 1.0));
+}
+
 void SdlAudio::Callback(void* self, uint8_t* stream, int bytes) {
   static_cast<SdlAudio*>(self)->Fill(reinterpret_cast<float*>(stream),
                                      bytes / static_cast<int>(sizeof(float)));
@@ -182,7 +187,7 @@ void SdlAudio::Fill(float* out, int frames) {
       const size_t k = static_cast<size_t>(position_);
       const double f = position_ - static_cast<double>(k);
       const double a = s.samples[k], b = k + 1 < n ? s.samples[k + 1] : a;
-      out[i++] = static_cast<float>((a + (b - a) * f - 128.0) / 128.0) * kVolume;
+      out[i++] = static_cast<float>((a + (b - a) * f - 128.0) / 128.0) * kVolume * gain_;
       position_ += step;
     }
     if (position_ >= static_cast<double>(n)) {

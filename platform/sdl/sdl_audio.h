@@ -24,6 +24,8 @@ class SdlAudio {
   bool Wait(double seconds);
   void Stop();
   void Close();
+  // What every sample is multiplied by from now on (the player's volume), 0 to 1.
+  void SetGain(double gain);
 
   // For measurements: when the last clip that found the device silent was handed over,
   // and when the device first took samples of it (equal until it has).
@@ -54,6 +56,7 @@ class SdlAudio {
   Clock::time_point until_;  // when all queued sound should be over
   Clock::time_point request_, firstSample_;
   bool awaitingFirst_ = false;
+  float gain_ = 1.0f;
 };
 
 }  // namespace platform::sdl

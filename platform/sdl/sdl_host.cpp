@@ -10,6 +10,7 @@
 #include <ctime>
 #include <thread>
 
+#include "platform/lamp_look.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/video.h"
 
@@ -72,14 +73,6 @@ void ReportNoWindow(const char* what) {
   std::fflush(stderr);
 }
 
-// The largest whole multiple that fits the usable area of the desktop (without its
-// panels) where the window opens.
-void StartSize(int& width, int& height) {
-  SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, kScreenWidth, kScreenHeight + 32};
-  StartWindowSize(usable.w, usable.h, width, height);
-}
-
 int ButtonBit(Uint8 sdlButton) {
   switch (sdlButton) {
     case SDL_BUTTON_LEFT:
@@ -93,12 +86,6 @@ int ButtonBit(Uint8 sdlButton) {
   }
 }
 
-HostEvent EventOf(HostEvent::Type type) {
-  HostEvent e;
-  e.type = type;
-  return e;
-}
-
 HostEvent KeyEvent(KeyStroke k) {
   HostEvent e;
   e.type = HostEvent::Type::Key;
@@ -109,7 +96,9 @@ HostEvent KeyEvent(KeyStroke k) {
 }  // namespace
 
 SdlHost::SdlHost(const DesktopOptions& options)
-    : start_(std::chrono::steady_clock::now()), picture_(options.scaling) {
+    : start_(std::chrono::steady_clock::now()), options_(options), picture_(options.scaling) {
+  audio_.SetGain(SoundGain(options_));
+  SetSignalShapes(options_.signalShapes);
   // Our programs have an ordinary main; SDL must not expect its own.
   SDL_SetMainReady();
   auto wall = std::chrono::system_clock::now();
@@ -128,21 +117,20 @@ SdlHost::~SdlHost() {
   SDL_Quit();
 }
 
-double SdlHost::Now() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-}
+// The game's time leaves out every moment the host held it.
+double SdlHost::Now() { return pause_.Now(RealNow()); }
 
 bool SdlHost::PollEvent(HostEvent& event) {
   SDL_Event e;
   while (events_.Empty() && window_ && NextSdlEvent(e)) TakeIn(e);
   TakeInHangUp();
+  HoldWhileShown();
+  EndFlashIfDue();
   return events_.Take(event);
 }
 
 void SdlHost::TakeInHangUp() {
-  if (!hungUp || quit_) return;
-  quit_ = true;
-  events_.Push(EventOf(HostEvent::Type::Quit));
+  if (hungUp) Apply({false, true, -1});
 }
 
 // Asking the display system for news costs a dozen system calls. A wait has just asked,
@@ -174,6 +162,8 @@ void SdlHost::Sleep(double seconds) {
 void SdlHost::WaitForEvent(double seconds) {
   if (!(seconds > 0)) return;
   seconds = std::min(seconds, kLongestWaitSeconds);
+  // The screenshot's flash ends on time even while the game waits long.
+  if (const double flash = UntilFlashEnds(); flash >= 0) seconds = std::min(seconds, flash + 0.001);
   if (!window_) {
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
   } else {
@@ -182,13 +172,16 @@ void SdlHost::WaitForEvent(double seconds) {
     lastAsked_ = Now();
   }
   TakeInHangUp();
+  HoldWhileShown();
+  EndFlashIfDue();
 }
 
 void SdlHost::TakeIn(const SDL_Event& e) {
   switch (e.type) {
+    // With the close box answered as a window event, this is a signal (SIGTERM, SIGINT)
+    // or the session ending: nobody is there to answer a question.
     case SDL_QUIT:
-      quit_ = true;
-      events_.Push(EventOf(HostEvent::Type::Quit));
+      Apply({false, true, -1});
       break;
     case SDL_KEYDOWN:
       OnKeyDown(e.key);
@@ -200,6 +193,7 @@ void SdlHost::TakeIn(const SDL_Event& e) {
       MovePointer(e.motion.x, e.motion.y);
       break;
     case SDL_MOUSEBUTTONDOWN:
+      if (OnOverlayClick(e.button.x, e.button.y, ButtonBit(e.button.button))) break;
       MovePointer(e.button.x, e.button.y);
       events_.Buttons(events_.buttons() | ButtonBit(e.button.button));
       break;
@@ -218,6 +212,7 @@ void SdlHost::TakeIn(const SDL_Event& e) {
       picture_.TargetsReset();
       break;
     default:
+      OnControllerEvent(e);
       break;
   }
 }
@@ -229,6 +224,7 @@ void SdlHost::OnKeyDown(const SDL_KeyboardEvent& e) {
     if (!e.repeat) ToggleFullScreen();
     return;
   }
+  if (OnHostKey(e)) return;
   if (auto k = KeyForScancode(e.keysym.scancode, e.keysym.mod)) {
     k->repeat = lastKeyRepeat_;
     events_.Push(KeyEvent(*k));
@@ -238,7 +234,7 @@ void SdlHost::OnKeyDown(const SDL_KeyboardEvent& e) {
 void SdlHost::OnText(const SDL_TextInputEvent& e) {
   // Alt with a letter gives no character on a PC. Only the left Alt: the right one is
   // AltGr on many layouts and types characters of its own.
-  if (lastKeyMod_ & KMOD_LALT) return;
+  if ((lastKeyMod_ & KMOD_LALT) || overlay_.HoldsGame()) return;
   for (KeyStroke k : KeysForText(e.text)) {
     k.repeat = lastKeyRepeat_;
     events_.Push(KeyEvent(k));
@@ -264,11 +260,25 @@ bool SdlHost::OnWindowEvent(const SDL_WindowEvent& e) {
     // The core shows a frame only when the picture changes, so whatever uncovers or
     // resizes the window is answered from the texture we already have.
     case SDL_WINDOWEVENT_EXPOSED:
+      return true;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
+      NoteWindowPlace();
       return true;
     // A button released outside the window is never reported; it must not stay held.
     case SDL_WINDOWEVENT_FOCUS_LOST:
+    case SDL_WINDOWEVENT_MINIMIZED:
       events_.Buttons(0);
+      Apply(overlay_.FocusLost());
+      return false;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      Apply(overlay_.FocusGained());
+      return false;
+    // The close box and Alt+F4 ask first while an assignment runs.
+    case SDL_WINDOWEVENT_CLOSE:
+      Apply(overlay_.CloseRequested(assignmentRunning_));
+      return false;
+    case SDL_WINDOWEVENT_MOVED:
+      NoteWindowPlace();
       return false;
     default:
       return false;
@@ -285,17 +295,19 @@ void SdlHost::MovePointer(int wx, int wy) {
 
 bool SdlHost::OpenScreen() {
   if (window_) return true;
+  ReloadOptions();
   PreferSoftwareRendering();
+  // The close box comes as a window event, so that it can ask first; SDL_QUIT is then
+  // left for the signals that cannot be answered.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   AllowOnlyVisibleDrivers();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     ReportNoWindow("Cannot open the display");
     return false;
   }
   CatchHangUp();
-  int width = 0, height = 0;
-  StartSize(width, height);
-  window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                             SDL_WINDOW_RESIZABLE);
+  const WindowPlace place = OpeningPlace();
+  window_ = SDL_CreateWindow(kTitle, place.x, place.y, place.width, place.height, SDL_WINDOW_RESIZABLE);
   if (!window_ || !picture_.Open(window_)) {
     ReportNoWindow("Cannot open the game window");
     DestroyWindow();
@@ -305,6 +317,8 @@ bool SdlHost::OpenScreen() {
   SDL_ShowCursor(SDL_DISABLE);  // the programs draw their own pointer
   SDL_StartTextInput();
   events_.ForgetPointer();
+  if (options_.controller) controllers_.Start();
+  if (keepOptions_ && options_.fullScreen && !FullScreen()) ToggleFullScreen();
   return true;
 }
 
@@ -317,6 +331,9 @@ void SdlHost::CloseScreen() {
 }
 
 void SdlHost::DestroyWindow() {
+  RememberWindow();
+  controllers_.Stop();
+  flashUntil_ = -1;
   picture_.Close();
   if (window_) SDL_DestroyWindow(window_);
   window_ = nullptr;

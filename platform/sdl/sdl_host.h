@@ -4,12 +4,16 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/host.h"
 #include "platform/host_events.h"
 #include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_controller.h"
+#include "platform/window/host_overlay.h"
+#include "platform/window/pause_clock.h"
 #include "platform/sdl/window_picture.h"
 #include "platform/window/desktop_options.h"
 
@@ -49,6 +53,12 @@ class SdlHost final : public Host {
   }
   bool WaitPcm(double seconds) override { return audio_.Wait(seconds); }
   void StopPcm() override { audio_.Stop(); }
+  void SetAssignmentRunning(bool running) override { assignmentRunning_ = running; }
+
+  // The options are kept in the game directory's MORVANT.DSK: read again whenever the
+  // window opens (a program started meanwhile may have changed them), written when the
+  // player changes one or the window closes. Off for tests, which keep their own.
+  void KeepOptionsInGameDirectory() { keepOptions_ = true; }
 
   // For tests and measurements: what the window is doing.
   bool FullScreen() const;
@@ -56,6 +66,11 @@ class SdlHost final : public Host {
   // Where the picture is in the window's pixels, as last drawn.
   const PictureFit& fit() const { return picture_.fit(); }
   const SdlAudio& audio() const { return audio_; }
+  const HostOverlay& overlay() const { return overlay_; }
+  const DesktopOptions& options() const { return options_; }
+  const Controllers& controllers() const { return controllers_; }
+  // Where the last screenshot went ("" when none was taken or it failed).
+  const std::string& lastScreenshot() const { return lastScreenshot_; }
 
  private:
   // Waits up to `seconds` for one event of the display system and takes it in.
@@ -72,7 +87,36 @@ class SdlHost final : public Host {
   void ToggleFullScreen();
   void DestroyWindow();
 
+  // Around the game (sdl_host_overlay.cpp): the host's own keys, the overlay, the pause.
+  double RealNow() const;
+  bool OnHostKey(const SDL_KeyboardEvent& e);
+  bool OnOverlayClick(int windowX, int windowY, int button);
+  void OnControllerEvent(const SDL_Event& e);
+  void Apply(const HostOverlay::Outcome& outcome);
+  void ApplyOption(int line);
+  void HoldWhileShown();
+  void ShowLayer();
+  void TakeScreenshot();
+  void EndFlashIfDue();
+  double UntilFlashEnds() const;
+  void ReloadOptions();
+  void NoteWindowPlace();
+  void RememberWindow();
+  WindowPlace OpeningPlace();
+
   std::chrono::steady_clock::time_point start_;
+  PauseClock pause_;
+  DesktopOptions options_;
+  HostOverlay overlay_{options_};
+  bool holding_ = false;  // inside the loop that holds the game
+  bool assignmentRunning_ = false;
+  bool keepOptions_ = false;
+  std::vector<uint32_t> layer_;  // what is drawn over the picture
+  double flashUntil_ = -1;  // real time the screenshot's flash ends
+  std::string lastScreenshot_;
+  Controllers controllers_;
+  // The window's last size and place while not full screen, kept for its next opening.
+  std::optional<WindowPlace> windowed_;
   double startTimeOfDay_ = 0;
   Date startDate_;
 

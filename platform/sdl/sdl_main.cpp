@@ -55,11 +55,24 @@ int RunOnDesktop(std::function<int(platform::Platform&)> program, const DesktopO
 
 namespace {
 
+int RunInGameDirectory(const std::function<int(platform::Platform&)>& program,
+                       const DesktopOptions& options) {
+  SdlHost host(options);
+  host.KeepOptionsInGameDirectory();
+  Platform platform(host);
+  return RunMapped(program, platform);
+}
+
+}  // namespace
+
+namespace {
+
 // The run, recorded or replayed when the command line asks for it.
 int RunSession(const std::function<int(platform::Platform&)>& program,
                const DesktopOptions& options, const record::SessionOptions& session,
                const std::string& name) {
   SdlHost host(options);
+  host.KeepOptionsInGameDirectory();
   return record::RunSession(
       host, name, session,
       [&](Platform& p, const record::ReplayHost*) { return RunMapped(program, p); }, std::cerr,
@@ -86,7 +99,7 @@ int DesktopMain(int argc, char** argv, std::function<int(platform::Platform&)> p
   }
   if (rest.size() > 1) PassScalingOn(options);
   if (session->record.empty() && session->replay.empty()) {
-    return RunOnDesktop(std::move(program), options);
+    return RunInGameDirectory(program, options);
   }
   return RunSession(program, options, *session, record::ProgramName(rest[0]));
 }

@@ -37,6 +37,9 @@ bool WindowPicture::Open(SDL_Window* window) {
 }
 
 void WindowPicture::Close() {
+  if (layerTexture_) SDL_DestroyTexture(layerTexture_);
+  layerTexture_ = nullptr;
+  layered_ = false;
   ReleaseFitted();
   ReleaseIntermediate();
   if (texture_) SDL_DestroyTexture(texture_);
@@ -171,7 +174,8 @@ void WindowPicture::Show(int first, int rows) {
   int top = 0, bottom = 0;
   if (onePass_ && fittedCurrent_ && !ScaleRows(first, rows, top, bottom)) fittedCurrent_ = false;
   intermediateCurrent_ = false;
-  const bool drawnBefore = keepsPicture_ && windowCurrent_;
+  // A band would cover the layer over it.
+  const bool drawnBefore = keepsPicture_ && windowCurrent_ && !layered_;
   if (onePass_ && fittedCurrent_) {
     if (drawnBefore) {
       DrawBand(fitted_, {0, top, fit_.dest.w, bottom - top},
@@ -248,8 +252,51 @@ void WindowPicture::Redraw() {
   }
   ClearAroundPicture();
   SDL_RenderCopy(renderer_, shown, part, &dest);
+  if (layered_) {
+    SDL_SetTextureScaleMode(layerTexture_, scaling_ == Scaling::Nearest ? SDL_ScaleModeNearest
+                                                                        : SDL_ScaleModeLinear);
+    SDL_RenderCopy(renderer_, layerTexture_, nullptr, &dest);
+  }
   SDL_RenderPresent(renderer_);
   windowCurrent_ = true;
+}
+
+// The host's layer over the picture, in a texture of its own blended in as the window is
+// drawn: the picture's copy never holds it.
+void WindowPicture::SetLayer(const uint32_t* layer) {
+  layered_ = false;
+  if (layer && renderer_ && !layerTexture_) {
+    layerTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                      SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight);
+    if (layerTexture_) SDL_SetTextureBlendMode(layerTexture_, SDL_BLENDMODE_BLEND);
+  }
+  if (layer && layerTexture_) {
+    SDL_UpdateTexture(layerTexture_, nullptr, layer, kPitch);
+    layered_ = true;
+  }
+  windowCurrent_ = false;
+  Redraw();
+}
+
+void WindowPicture::SetScaling(Scaling scaling) {
+  scaling_ = scaling;
+  fittedCurrent_ = intermediateCurrent_ = windowCurrent_ = false;
+  Redraw();
+}
+
+// The software renderer's streaming texture hands back its own pixels when locked (the
+// one-pass scaling reads them the same way).
+bool WindowPicture::Snapshot(std::vector<uint32_t>& pixels) {
+  void* locked = nullptr;
+  int pitch = 0;
+  if (!texture_ || SDL_LockTexture(texture_, nullptr, &locked, &pitch) != 0) return false;
+  pixels.resize(static_cast<size_t>(kScreenWidth) * kScreenHeight);
+  for (int y = 0; y < kScreenHeight; ++y) {
+    std::copy_n(static_cast<const uint32_t*>(locked) + y * (pitch / 4), kScreenWidth,
+                pixels.begin() + y * kScreenWidth);
+  }
+  SDL_UnlockTexture(texture_);
+  return true;
 }
 
 // The border black. The software renderer draws over what the picture covers anyway, so

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/host.h"
 #include "platform/window/picture_fit.h"
@@ -36,6 +37,12 @@ class WindowPicture {
   // SDL's renderer lost its textures (and with them the picture) or its render targets.
   void DeviceReset();
   void TargetsReset();
+  // What the host draws over the picture (640 x 480 pixels 0xAARRGGBB, blended), shown
+  // from now on and at every redraw; null for none. Nothing of it reaches the picture.
+  void SetLayer(const uint32_t* layer);
+  void SetScaling(Scaling scaling);
+  // The picture as last given (for a screenshot); false when there is none.
+  bool Snapshot(std::vector<uint32_t>& pixels);
 
   // The picture has to be given again whole: it was lost, or never given.
   bool lost() const { return lost_; }
@@ -82,6 +89,8 @@ class WindowPicture {
   bool keepsPicture_ = false;   // the renderer leaves the window's picture between frames
   bool windowCurrent_ = false;  // the window shows the last frame drawn whole, and since
   bool lost_ = true;
+  SDL_Texture* layerTexture_ = nullptr;
+  bool layered_ = false;
 };
 
 }  // namespace platform::sdl

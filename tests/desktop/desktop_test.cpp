@@ -117,7 +117,7 @@ TEST_F(DesktopTest, KeysArriveAsDosCodes) {
       {"keypad Left, Num Lock off", XK_KP_Left, {}, {0, 75}},
       {"keypad Enter", XK_KP_Enter, {}, {13, 0}},
       {"F1", XK_F1, {}, {0, 59}},
-      {"F10", XK_F10, {}, {0, 68}},
+      {"F8 (F9, F10 and F12 are the host's)", XK_F8, {}, {0, 66}},
       {"Delete", XK_Delete, {}, {0, 83}},
       {"lower-case letter", XK_m, {}, {'m', 0}},
       {"capital letter", XK_d, {XK_Shift_L}, {'D', 0}},

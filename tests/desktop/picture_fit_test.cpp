@@ -131,7 +131,7 @@ TEST(DesktopOptions, FileAndCommandLineChooseTheScaling) {
   EXPECT_EQ(options.scaling, Scaling::Nearest);
   ASSERT_EQ(problems.size(), 2u);
   EXPECT_EQ(problems[0], "MORVANT.DSK line 1: SCALE is sharp, integer or nearest, not \"blurry\"");
-  EXPECT_EQ(problems[1], "MORVANT.DSK line 2: only SCALE=sharp, integer or nearest is known here");
+  EXPECT_EQ(problems[1].rfind("MORVANT.DSK line 2: \"ZOOM\" is none of SCALE, ", 0), 0u) << problems[1];
 
   // A file of nothing but bad lines: a few reported, each value short and harmless on a
   // terminal, the rest counted.

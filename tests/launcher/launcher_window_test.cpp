@@ -35,6 +35,7 @@ constexpr uint32_t kTitleBackground = 0x007500;   // colour 1 of the title: 0, 2
 constexpr uint32_t kSwitchListYellow = 0xFFE700;  // the game's yellow: 63, 57, 0
 constexpr uint32_t kTextBlue = 0x0000AA;          // the setup dialogue's paper
 constexpr uint32_t kTextGrey = 0xAAAAAA;          // its title bar
+constexpr uint32_t kQuestionBlue = 0x000080;      // the close box's question, on the host's band
 
 constexpr char kReadySettings[] =
     "IPATH=.\r\nSDEVICE=3\r\nSDRVPATH=CTVOICE.DRV\r\nSBPARMS=A220 I5 D1\r\nSPEED=30\r\n"
@@ -257,6 +258,14 @@ TEST(LauncherWindow, ShowsTheTitleSoonAKeyCutsItShortAndTheGoodbyeStaysForAKey) 
             << "screen " << afterKey << " s, peak memory of the chain " << peakKiB << " KiB\n";
 }
 
+// The close box during an assignment asks on the bottom line first; a second close
+// while it asks ends the game as its QUIT does.
+void CloseDuringAnAssignment(XDriver& x, ChainWindow& w) {
+  x.RequestClose(w.id());
+  EXPECT_TRUE(w.WaitFor(4, 472, kQuestionBlue, 5.0)) << "the close box did not ask";
+  x.RequestClose(w.id());
+}
+
 TEST(InstallerWindow, WaitsForCThenRunsTheSetupDialogueTheTitleAndTheGame) {
   XDriver x;
   ASSERT_TRUE(x.connected());
@@ -277,7 +286,7 @@ TEST(InstallerWindow, WaitsForCThenRunsTheSetupDialogueTheTitleAndTheGame) {
   ASSERT_TRUE(w.WaitFor(kTitleX, kTitleY, kTitleBackground, 5.0)) << "no title after setup";
   ASSERT_TRUE(w.WaitFor(kListX, kListY, kSwitchListYellow, 10.0)) << "no game after the title";
   EXPECT_NE(game.Settings().find("MAXCARS=4\r\n"), std::string::npos) << game.Settings();
-  x.RequestClose(w.id());  // the close box: the game's QUIT, then the chain's end at once
+  CloseDuringAnAssignment(x, w);  // the game's QUIT, then the chain's end at once
   EXPECT_EQ(Finish(pid, 10), 0);
   EXPECT_NE(game.Output().find("We hope you enjoyed the Halvorn!"), std::string::npos);
   EXPECT_EQ(game.Output().find("Installation program for"), std::string::npos);
@@ -454,7 +463,7 @@ TEST_P(ZeroHoldClick, OnAButtonAndOnASwitchActsOnce) {
   ASSERT_TRUE(back) << "the second click on the switch was lost, or threw it twice";
   EXPECT_TRUE(*back == lined) << "the two clicks did not throw it over and back";
 
-  x.RequestClose(w.id());
+  CloseDuringAnAssignment(x, w);
   EXPECT_EQ(Finish(pid, 10), 0);
 }
 

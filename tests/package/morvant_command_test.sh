@@ -15,7 +15,7 @@ prefix=$top/usr
 mkdir -p "$prefix/bin" "$prefix/libexec/morvant" "$prefix/share/morvant"
 cp "$command" "$prefix/bin/morvant"
 for program in MORVANT INSTALL MORVANT.OVL; do
-  printf '#!/bin/sh\necho "%s $PWD" >> "$MORVANT_TEST_LOG"\necho "$SDL_VIDEO_X11_WMCLASS $SDL_VIDEO_WAYLAND_WMCLASS" > "$MORVANT_TEST_LOG.class"\n' \
+  printf '#!/bin/sh\necho "%s $PWD" >> "$MORVANT_TEST_LOG"\necho "$SDL_VIDEO_X11_WMCLASS $SDL_VIDEO_WAYLAND_WMCLASS" > "$MORVANT_TEST_LOG.class"\necho "$*" > "$MORVANT_TEST_LOG.args"\n' \
     "$program" > "$prefix/libexec/morvant/$program"
 done
 # Setup without a terminal writes its defaults and ends with 20.
@@ -86,7 +86,15 @@ run "$home" "$top/data" --version && grep -qx 'morvant [0-9][0-9.]*' "$top/out" 
   fail "--version: $(cat "$top/out")"
 run "$home" "$top/data" --help && grep -q '^Usage: morvant \[--install\]' "$top/out" ||
   fail "--help: $(cat "$top/out")"
-for wrong in --bogus "--install --install"; do
+# The window's options reach the program, a file named from where the command ran.
+(cd "$top" && run "$home" "$top/data" --scale=integer --record rec.txt) || fail "--scale --record"
+[ "$(cat "$top/log.args")" = "--scale=integer --record $top/rec.txt" ] ||
+  fail "options passed on: $(cat "$top/log.args")"
+run "$home" "$top/data" --install --replay /r.txt --speed 2 || fail "--install --replay"
+[ "$(cat "$top/log.args")" = "--replay /r.txt --speed 2" ] || fail "replay: $(cat "$top/log.args")"
+run "$home" "$top/data" --help && grep -q -- '--scale=sharp|integer|nearest' "$top/out" ||
+  fail "--help names the window's options"
+for wrong in --bogus "--install --install" --scale=huge "--record" "--speed fast"; do
   status=0
   run "$home" "$top/data" $wrong || status=$?
   [ $status = 2 ] && [ ! -s "$top/log" ] && grep -q "morvant --help" "$top/out" ||

@@ -1,0 +1,241 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SdlHost around the game: the host's own keys (Pause and F9, F10, F12), the overlay
+// drawn over the picture, the game held while it is up, the close box's question, the
+// controllers, screenshots, and the options kept in MORVANT.DSK with the window's place.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "platform/headless/png_writer.h"
+#include "platform/lamp_look.h"
+#include "platform/sdl/sdl_host.h"
+#include "platform/video.h"
+#include "platform/window/desktop_options_store.h"
+#include "platform/window/screenshot.h"
+#include "platform/window/window_memory.h"
+
+namespace platform::sdl {
+namespace {
+
+constexpr double kFlashSeconds = 0.15;
+
+std::optional<OverlayKey> HostKeyOf(SDL_Scancode scancode) {
+  switch (scancode) {
+    case SDL_SCANCODE_PAUSE:
+    case SDL_SCANCODE_F9: return OverlayKey::Pause;
+    case SDL_SCANCODE_F10: return OverlayKey::Options;
+    default: return std::nullopt;
+  }
+}
+
+std::optional<OverlayKey> OverlayKeyOf(SDL_Scancode scancode) {
+  switch (scancode) {
+    case SDL_SCANCODE_UP: return OverlayKey::Up;
+    case SDL_SCANCODE_DOWN: return OverlayKey::Down;
+    case SDL_SCANCODE_LEFT: return OverlayKey::Left;
+    case SDL_SCANCODE_RIGHT: return OverlayKey::Right;
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER:
+    case SDL_SCANCODE_SPACE: return OverlayKey::Enter;
+    case SDL_SCANCODE_ESCAPE: return OverlayKey::Esc;
+    default: return std::nullopt;
+  }
+}
+
+}  // namespace
+
+double SdlHost::RealNow() const {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+}
+
+// True when the key was the host's: its own keys always, every key while the overlay is
+// up (the game is held and reads none).
+bool SdlHost::OnHostKey(const SDL_KeyboardEvent& e) {
+  if (e.keysym.scancode == SDL_SCANCODE_F12) {
+    if (!e.repeat) TakeScreenshot();
+    return true;
+  }
+  std::optional<OverlayKey> key = HostKeyOf(e.keysym.scancode);
+  if (!key && overlay_.HoldsGame()) key = OverlayKeyOf(e.keysym.scancode);
+  if (key && !(e.repeat && (*key == OverlayKey::Pause || *key == OverlayKey::Options))) {
+    Apply(overlay_.Press(*key));
+  }
+  return key.has_value() || overlay_.HoldsGame();
+}
+
+bool SdlHost::OnOverlayClick(int windowX, int windowY, int button) {
+  if (!overlay_.HoldsGame()) return false;
+  int x = 0, y = 0;
+  picture_.ToPicture(windowX, windowY, x, y);
+  Apply(overlay_.Click(x, y, button));
+  return true;
+}
+
+void SdlHost::OnControllerEvent(const SDL_Event& e) {
+  std::vector<ControllerPress> presses;
+  if (!controllers_.TakeIn(e, overlay_.HoldsGame(), presses) || !options_.controller) return;
+  for (const ControllerPress& p : presses) {
+    if (p.overlay) {
+      Apply(overlay_.Press(*p.overlay));
+    } else if (p.key && !overlay_.HoldsGame()) {
+      HostEvent event;
+      event.key = *p.key;
+      events_.Push(event);
+    }
+  }
+}
+
+void SdlHost::Apply(const HostOverlay::Outcome& outcome) {
+  if (outcome.quit && !quit_) {
+    quit_ = true;
+    overlay_.Dismiss();
+    HostEvent quit;
+    quit.type = HostEvent::Type::Quit;
+    events_.Push(quit);
+  }
+  if (outcome.changed >= 0) ApplyOption(outcome.changed);
+  if (outcome.redraw || outcome.quit) ShowLayer();
+}
+
+// A change takes effect at once and is kept.
+void SdlHost::ApplyOption(int line) {
+  switch (line) {
+    case HostOverlay::kScaling:
+      picture_.SetScaling(options_.scaling);
+      break;
+    case HostOverlay::kFullScreen:
+      if (FullScreen() != options_.fullScreen) ToggleFullScreen();
+      break;
+    case HostOverlay::kVolume:
+    case HostOverlay::kMute:
+      audio_.SetGain(SoundGain(options_));
+      break;
+    case HostOverlay::kSignals:
+      SetSignalShapes(options_.signalShapes);
+      break;
+    case HostOverlay::kController:
+      if (options_.controller) controllers_.Start();
+      else controllers_.Stop();
+      break;
+    default:
+      break;
+  }
+  if (keepOptions_) SaveDesktopOptions(options_);
+}
+
+// While the overlay is up the game waits here, inside whichever of its calls took the
+// key in, and its time stands still: no frame, no tick, no processor until an event.
+void SdlHost::HoldWhileShown() {
+  if (holding_ || !overlay_.HoldsGame() || !window_) return;
+  holding_ = true;
+  pause_.Pause(RealNow());
+  ShowLayer();
+  SDL_Event e;
+  while (overlay_.HoldsGame() && window_) {
+    // A second at the most, as every wait of the host: a hang-up is seen within it.
+    const double flash = UntilFlashEnds();
+    const int wait = flash < 0 ? 1000 : std::min(1000, static_cast<int>(flash * 1000) + 1);
+    if (SDL_WaitEventTimeout(&e, wait) == 1) TakeIn(e);
+    TakeInHangUp();
+    EndFlashIfDue();
+  }
+  pause_.Resume(RealNow());
+  holding_ = false;
+  ShowLayer();
+}
+
+// Drawn over the picture in the window, never into the picture's copy.
+void SdlHost::ShowLayer() {
+  if (!window_) return;
+  const bool flash = flashUntil_ >= 0;
+  if (!overlay_.HoldsGame() && !flash) {
+    picture_.SetLayer(nullptr);
+    return;
+  }
+  layer_.resize(static_cast<size_t>(kScreenWidth) * kScreenHeight);
+  if (overlay_.HoldsGame()) overlay_.Draw(layer_.data());
+  else DrawFlash(layer_.data());
+  picture_.SetLayer(layer_.data());
+}
+
+// F12: the picture as the game shows it, without the overlay.
+void SdlHost::TakeScreenshot() {
+  std::vector<uint32_t> copy;
+  if (!picture_.Snapshot(copy)) return;
+  const std::time_t t = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&t, &local);
+  const std::string folder = PicturesFolder([](const char* name) { return std::getenv(name); }, ".");
+  const auto path = SaveScreenshot(folder, local, [&](const std::string& p) {
+    return headless::WritePng(p, copy.data(), kScreenWidth, kScreenHeight);
+  });
+  lastScreenshot_ = path.value_or("");
+  if (path) std::fprintf(stderr, "Screenshot: %s\n", path->c_str());
+  else std::fprintf(stderr, "Screenshot: could not write one in %s\n", folder.c_str());
+  if (!path) return;
+  flashUntil_ = RealNow() + kFlashSeconds;
+  ShowLayer();
+}
+
+double SdlHost::UntilFlashEnds() const {
+  return flashUntil_ < 0 ? -1 : std::max(0.0, flashUntil_ - RealNow());
+}
+
+void SdlHost::EndFlashIfDue() {
+  if (flashUntil_ < 0 || RealNow() < flashUntil_) return;
+  flashUntil_ = -1;
+  ShowLayer();
+}
+
+void SdlHost::ReloadOptions() {
+  if (!keepOptions_) return;
+  std::vector<std::string> problems;  // told once, when the program started
+  const Scaling scaling = options_.scaling;
+  options_ = LoadDesktopOptions(options_, problems);
+  // A scaling given on the command line holds for this run.
+  if (std::getenv("MORVANT_SCALE")) options_.scaling = scaling;
+  picture_.SetScaling(options_.scaling);
+  audio_.SetGain(SoundGain(options_));
+  SetSignalShapes(options_.signalShapes);
+}
+
+// Where the window opens: where it was left, when the desktop still has room for it.
+WindowPlace SdlHost::OpeningPlace() {
+  int display = 0;
+  if (options_.window) {
+    const SDL_Point centre{options_.window->x + options_.window->width / 2,
+                           options_.window->y + options_.window->height / 2};
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+      SDL_Rect bounds;
+      if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_PointInRect(&centre, &bounds)) display = i;
+    }
+  }
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(display, &usable) != 0) {
+    usable = {0, 0, kScreenWidth, kScreenHeight + 32};
+  }
+  return PlaceWindowAgain(keepOptions_ ? options_.window : std::nullopt,
+                          {usable.x, usable.y, usable.w, usable.h});
+}
+
+// Only a window as the player sized it counts: full screen is a state of its own.
+void SdlHost::NoteWindowPlace() {
+  if (!window_ || FullScreen()) return;
+  WindowPlace place;
+  SDL_GetWindowPosition(window_, &place.x, &place.y);
+  SDL_GetWindowSize(window_, &place.width, &place.height);
+  windowed_ = place;
+}
+
+void SdlHost::RememberWindow() {
+  if (!window_ || !keepOptions_) return;
+  NoteWindowPlace();
+  options_.fullScreen = FullScreen();
+  if (windowed_) options_.window = windowed_;
+  SaveDesktopOptions(options_);
+}
+
+}  // namespace platform::sdl
