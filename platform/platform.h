@@ -133,9 +133,15 @@ class Platform {
   [[noreturn]] void Exit(int code);
 
   // The program's state as a JSON object in text, for the test backend's dump. The game
-  // sets it at its start; without one the state is "{}".
-  void SetStateReporter(std::function<std::string()> reporter) { reporter_ = std::move(reporter); }
+  // sets it at its start; without one the state is "{}". `checksum`, when given, sums the
+  // same state without the text (a recording's checks take it often).
+  void SetStateReporter(std::function<std::string()> reporter,
+                        std::function<uint32_t()> checksum = nullptr) {
+    reporter_ = std::move(reporter);
+    stateChecksum_ = std::move(checksum);
+  }
   std::string ReportState() const { return reporter_ ? reporter_() : "{}"; }
+  const std::function<uint32_t()>& stateChecksum() const { return stateChecksum_; }
 
  private:
   bool Pump();  // host events into the key buffer and the mouse state
@@ -155,6 +161,7 @@ class Platform {
   int unreadPresses_ = 0;  // buttons pressed since the last button read
   bool quit_ = false;
   std::function<std::string()> reporter_;
+  std::function<uint32_t()> stateChecksum_;
   ShownScreen shown_;  // what was last shown, to tell which rows changed
   bool screenOpen_ = false;  // the host has opened its screen (it stays until the end)
   double lastPresent_ = -1;

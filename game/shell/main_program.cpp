@@ -171,7 +171,7 @@ int Run(Game& g) {
 int GameMain(platform::Platform& p) {
   auto game = std::make_unique<Game>(p);
   Game& g = *game;
-  p.SetStateReporter([&g] { return DumpState(g).dump(); });
+  p.SetStateReporter([&g] { return DumpState(g).dump(); }, [&g] { return StateChecksum(g); });
   try {
     return Run(g);
   } catch (const platform::QuitRequested&) {

@@ -1,6 +1,9 @@
 #include "game/shell/state_dump.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
 #include <string>
 
 #include "game/game.h"
@@ -41,9 +44,12 @@ nlohmann::json Item(const std::array<std::string, N>& values) {
 
 }  // namespace
 
-#define MV_ITEM(name) j[#name] = Item(s.name);
+// Every item of each part of the state, by name: the one list that the dump and the
+// checksum both go through, so that they always cover the same fields.
+#define MV_ITEM(name) visit(#name, s.name);
 
-void to_json(nlohmann::json& j, const SharedState& s) {
+template <typename Visit>
+void Items(const SharedState& s, Visit&& visit) {
   MV_ITEM(segmentCount) MV_ITEM(segX) MV_ITEM(segY) MV_ITEM(segSlope) MV_ITEM(segOccupant)
   MV_ITEM(segCoupling) MV_ITEM(segIndicator) MV_ITEM(segLeft) MV_ITEM(segRight)
   MV_ITEM(switchCount) MV_ITEM(swHitX) MV_ITEM(swHitY) MV_ITEM(swPoints) MV_ITEM(swRouteA)
@@ -75,11 +81,13 @@ void to_json(nlohmann::json& j, const SharedState& s) {
   MV_ITEM(savFileName) MV_ITEM(cursorImage)
 }
 
-void to_json(nlohmann::json& j, const ShellState& s) {
+template <typename Visit>
+void Items(const ShellState& s, Visit&& visit) {
   MV_ITEM(clockAmPm) MV_ITEM(clockHour12) MV_ITEM(menuChoice) MV_ITEM(menuAction)
 }
 
-void to_json(nlohmann::json& j, const OperationsState& s) {
+template <typename Visit>
+void Items(const OperationsState& s, Visit&& visit) {
   MV_ITEM(cmdKey) MV_ITEM(cmd) MV_ITEM(ptrX) MV_ITEM(ptrY) MV_ITEM(ackY)
   MV_ITEM(skipRuleChecks) MV_ITEM(clearMainOrdered) MV_ITEM(clearMainCountdown)
   MV_ITEM(otherTrainSerial) MV_ITEM(otherTrainDueAt) MV_ITEM(passFrom) MV_ITEM(passTo)
@@ -90,18 +98,89 @@ void to_json(nlohmann::json& j, const OperationsState& s) {
   MV_ITEM(grantedSignal)
 }
 
-void to_json(nlohmann::json& j, const InputState& s) {
+template <typename Visit>
+void Items(const InputState& s, Visit&& visit) {
   MV_ITEM(inputReady) MV_ITEM(buttonRowY) MV_ITEM(buttonOriginX) MV_ITEM(highlightIndex)
   MV_ITEM(highlightX) MV_ITEM(buttonPressed)
 }
 
 #undef MV_ITEM
 
+namespace {
+
+// Each item into a running checksum: its bytes as they are, a string or table with its
+// length first, so that "ab","c" and "a","bc" differ. Names need no part: the items come in one order.
+class StateSum {
+ public:
+  template <typename T>
+  void operator()(const char*, const T& value) {
+    Add(value);
+  }
+  uint32_t Value() const { return static_cast<uint32_t>(h_ ^ (h_ >> 32)); }
+
+ private:
+  void Mix(uint64_t v) {
+    h_ = (h_ ^ v) * 0x100000001B3ULL;
+    h_ ^= h_ >> 29;
+  }
+  template <typename T>
+    requires std::is_arithmetic_v<T>
+  void Add(T value) {
+    Mix(static_cast<uint64_t>(value));
+  }
+
+  // A table of numbers by its bytes, eight at a time: the tables are most of the state.
+  template <typename Range>
+    requires requires(const Range& r) { r.data(); } &&
+             std::is_arithmetic_v<typename Range::value_type>
+  void Add(const Range& values) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(values.data());
+    const size_t size = values.size() * sizeof(typename Range::value_type);
+    Mix(size);
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+      uint64_t word;
+      std::memcpy(&word, bytes + i, 8);
+      Mix(word);
+    }
+    for (; i < size; ++i) Mix(bytes[i]);
+  }
+  template <typename Range>
+    requires requires(const Range& r) { r.begin(); } &&
+             (!std::is_arithmetic_v<typename Range::value_type>)
+  void Add(const Range& values) {
+    Mix(values.size());
+    for (const auto& v : values) Add(v);
+  }
+  uint64_t h_ = 0x9E3779B97F4A7C15ULL;
+};
+
+template <typename Part>
+nlohmann::json Json(const Part& part) {
+  nlohmann::json j;
+  Items(part, [&j](const char* name, const auto& value) { j[name] = Item(value); });
+  return j;
+}
+
+}  // namespace
+
+void to_json(nlohmann::json& j, const SharedState& s) {
+  j = Json(s);
+}
+
+uint32_t StateChecksum(const Game& g) {
+  StateSum sum;
+  Items(g.s, sum);
+  Items(g.shell, sum);
+  Items(g.ops, sum);
+  Items(g.input, sum);
+  return sum.Value();
+}
+
 nlohmann::json DumpState(const Game& g) {
   nlohmann::json j = g.s;
   // Module items sit beside the shared ones; their names never collide.
-  for (const nlohmann::json& part : {nlohmann::json(g.shell), nlohmann::json(g.ops),
-                                     nlohmann::json(g.input)}) {
+  for (const nlohmann::json& part : {Json(g.shell), Json(g.ops), Json(g.input)}) {
     for (auto it = part.begin(); it != part.end(); ++it) j[it.key()] = it.value();
   }
   return j;

@@ -353,9 +353,9 @@ void RecordingReader::Open() {
   if (lineNumber_ != 1 || r.Word(0) != kMagic) Fail("not a recording");
   r.Words(2);
   header_.version = r.Number<int>(1);
-  if (header_.version != kFormatVersion) {
-    Fail("a recording of format " + Quoted(r.Word(1)) + "; this build reads format " +
-         std::to_string(kFormatVersion));
+  if (header_.version < kOldestFormatVersion || header_.version > kFormatVersion) {
+    Fail("a recording of format " + Quoted(r.Word(1)) + "; this build reads formats " +
+         std::to_string(kOldestFormatVersion) + " to " + std::to_string(kFormatVersion));
   }
   bool sawStart = false;
   for (;;) {

@@ -3,7 +3,7 @@
 // recording replays to the same screen.
 //
 // The text form, one item a line:
-//   MORVANT-RECORDING 2                 format and version
+//   MORVANT-RECORDING 3                 format and version
 //   program MORVANT.OVL                 the program that was started
 //   build <id>                          the build that recorded it
 //   start <seconds> <YYYY-MM-DD>        time of day and date at the start
@@ -26,7 +26,10 @@
 
 namespace platform::record {
 
-constexpr int kFormatVersion = 2;
+constexpr int kFormatVersion = 3;
+// Format 2 checksummed the state's JSON report; 3 takes the program's own sum of it. A
+// build reads both.
+constexpr int kSummedStateVersion = 3, kOldestFormatVersion = 2;
 constexpr const char* kMagic = "MORVANT-RECORDING";
 
 // Where in a run a host call was made: the number of idle points (calls of Host::Idle)

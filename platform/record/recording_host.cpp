@@ -55,7 +55,7 @@ Date RecordingHost::StartDate() {
 bool RecordingHost::PollEvent(HostEvent& event) {
   cursor_.Look();
   if (!inner_.PollEvent(event)) return false;
-  cursor_.busy = true;
+  cursor_.Input();
   Write(Entry::FromEvent(event));
   inputSinceCheck_ = true;
   return true;

@@ -135,15 +135,15 @@ bool ReplayHost::PollEvent(HostEvent& event) {
   const Entry* e = Take({Kind::Key, Kind::Move, Kind::Buttons, Kind::Quit}, "reads input");
   if (e) {
     event = e->Event();
-    cursor_.busy = true;
+    cursor_.Input();
   }
   return e != nullptr;
 }
 
 void ReplayHost::Idle(double seconds) {
-  const bool busy = cursor_.Idle();
+  const Cursor::Stretch stretch = cursor_.Idle();
   if (Replaying()) {
-    snapshot_.AtIdle(now_, busy);
+    snapshot_.AtIdle(now_, stretch);
     // A jump may be all that was written here: the recording host fell behind while the
     // program waited, with no check due.
     if (const Entry* check = TakeIf(Kind::Check)) {

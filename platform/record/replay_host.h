@@ -33,7 +33,7 @@ class ReplayHost final : public Host {
  public:
   // `recording` stays the caller's, and is read as the replay goes.
   ReplayHost(Host& inner, RecordingReader& recording, ReplayOptions options);
-  void Attach(const Platform& platform) { snapshot_.Attach(platform); }
+  void Attach(const Platform& platform) { snapshot_.Attach(platform, rec_.header().version); }
 
   bool takenOver() const { return takenOver_; }
   // The recording's last idle point, once the screen and state there were found as

@@ -13,9 +13,18 @@ uint32_t Snapshot::Screen() {
   return screen_;
 }
 
-void Snapshot::AtIdle(double now, bool busy) {
-  if (!busy && stateAt_ >= 0 && now - stateAt_ < kStateEverySeconds) return;
-  state_ = platform_ ? Checksum(platform_->ReportState()) : 0;
+void Snapshot::AtIdle(double now, Cursor::Stretch stretch) {
+  const bool summed = version_ >= kSummedStateVersion;
+  const bool changed = summed ? stretch.input : stretch.busy;
+  const double every = summed ? kStateEverySeconds : kStateEverySecondsFormat2;
+  if (!changed && stateAt_ >= 0 && now - stateAt_ < every) return;
+  if (platform_ == nullptr) {
+    state_ = 0;
+  } else if (version_ >= kSummedStateVersion && platform_->stateChecksum()) {
+    state_ = platform_->stateChecksum()();
+  } else {
+    state_ = Checksum(platform_->ReportState());
+  }
   stateAt_ = now;
 }
 

@@ -97,7 +97,7 @@ TEST_F(RecordReplay, AReplayEndsInTheRecordedStateAndExit) {
   ASSERT_EQ(Record(kThreeKeys, Counter()), 0) << err.str();
   EXPECT_EQ(out.str(), "= exit 3\n");
   const std::string text = RecordingText();
-  EXPECT_EQ(text.rfind("MORVANT-RECORDING 2\nprogram MORVANT.OVL\n", 0), 0u) << text;
+  EXPECT_EQ(text.rfind("MORVANT-RECORDING 3\nprogram MORVANT.OVL\n", 0), 0u) << text;
   EXPECT_NE(text.find(" k 65 0\n"), std::string::npos) << text;
   EXPECT_NE(text.find("\nend "), std::string::npos) << text;
 
@@ -177,10 +177,10 @@ TEST_F(RecordReplay, ARecordingOfAnotherProgramOrOtherDataIsRefused) {
       << err.str();
 
   std::string text = RecordingText();
-  text.replace(text.find("RECORDING 2"), 11, "RECORDING 9");
+  text.replace(text.find("RECORDING 3"), 11, "RECORDING 9");
   std::ofstream(recording) << text;
   EXPECT_EQ(Replay(Counter()), 2);
-  EXPECT_NE(err.str().find("a recording of format 9; this build reads format 2"), std::string::npos)
+  EXPECT_NE(err.str().find("a recording of format 9; this build reads formats 2 to 3"), std::string::npos)
       << err.str();
 }
 
