@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page's comforts around the game, in the same browser as web_test.mjs: the pause
 // (F9, the tab hidden, a tap to go on) with no time passing and no timer running, the
-// F12 screenshot as a download of the picture, a scripted game controller, and a phone:
+// F12 screenshot as a download of the picture, the close of the tab asking while an
+// assignment runs, a scripted game controller, and a phone:
 // taps as clicks, the on-screen keyboard's text for the crew entry, the picture fitting
 // the screen held either way.
 import fs from 'node:fs';
@@ -123,6 +124,21 @@ async function pauseAndScreenshot(browser, base, h) {
     (await h.state(page)).vehSegment[car] !== before.vehSegment[car], 5000).catch(() => false),
           'after the pause keys act again');
   noErrors(h, log, 'around the pause');
+  await closeAsks(page, h);
+}
+
+// While an assignment runs, the tab's close asks first (beforeunload); kept, the game
+// plays on; the second close goes.
+async function closeAsks(page, h) {
+  const asked = new Promise((resolve) => page.once('dialog', async (d) => {
+    const type = d.type();
+    await d.dismiss();
+    resolve(type);
+  }));
+  await page.close({runBeforeUnload: true});
+  const type = await Promise.race([asked, h.sleep(5000).then(() => 'none')]);
+  h.check(type === 'beforeunload', `closing the tab during an assignment asks first (${type})`);
+  h.check(!page.isClosed() && (await h.state(page)).crewId === 'PSE', 'kept, the game plays on');
   await page.close();
 }
 
