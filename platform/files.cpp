@@ -35,34 +35,58 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
                     [](char x, char y) { return Lower(x) == Lower(y); });
 }
 
-bool IsRegularFile(const std::string& name) {
-  struct stat st;
-  return ::stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+// Where the installed game is; empty folders: there is none.
+struct InstalledGame {
+  std::string data;
+  std::string programs;
+};
+
+InstalledGame& Installed() {
+  static InstalledGame installed;
+  return installed;
 }
 
-// Every regular file of the current directory, in directory order.
+// A name in a folder; the empty folder is the current directory.
+std::string InFolder(const std::string& folder, const std::string& name) {
+  return folder.empty() ? name : folder + "/" + name;
+}
+
+bool IsRegularFile(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The name of every regular file of a folder, in directory order.
 template <typename Visit>
-void ForEachFile(Visit visit) {
-  DIR* dir = ::opendir(".");
+void ForEachFile(const std::string& folder, Visit visit) {
+  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
   if (dir == nullptr) return;
   while (const dirent* entry = ::readdir(dir)) {
     const std::string name = entry->d_name;
-    if (IsRegularFile(name) && !visit(name)) break;
+    if (IsRegularFile(InFolder(folder, name)) && !visit(name)) break;
   }
   ::closedir(dir);
 }
 
-// The file a plain name stands for: the exact name, else the first case-insensitive match.
-std::optional<std::string> Resolve(std::string_view name) {
+// The file a plain name stands for in a folder: the exact name, else the first
+// case-insensitive match.
+std::optional<std::string> Resolve(const std::string& folder, std::string_view name) {
   if (!Files::PlainName(name)) return std::nullopt;
-  std::string exact(name);
+  const std::string exact = InFolder(folder, std::string(name));
   if (IsRegularFile(exact)) return exact;
   std::optional<std::string> found;
-  ForEachFile([&](const std::string& candidate) {
-    if (SameIgnoringCase(candidate, name)) found = candidate;
+  ForEachFile(folder, [&](const std::string& candidate) {
+    if (SameIgnoringCase(candidate, name)) found = InFolder(folder, candidate);
     return !found;
   });
   return found;
+}
+
+// The game directory's file of that name, else the installed game's.
+std::optional<std::string> ResolveForReading(std::string_view name) {
+  if (auto path = Resolve("", name)) return path;
+  if (Installed().data.empty()) return std::nullopt;
+  return Resolve(Installed().data, name);
 }
 
 bool IsRegular(int fd, size_t& size) {
@@ -72,22 +96,24 @@ bool IsRegular(int fd, size_t& size) {
   return true;
 }
 
-// The file a plain name stands for, open for reading, and the size it has now; -1 when
-// there is none. The exact name is simply opened and looked at (a name that is no
-// regular file, a pipe included, is never read and never waited on); only when that
-// fails is the directory searched.
-int OpenForReading(std::string_view name, size_t& size) {
-  if (!Files::PlainName(name)) return -1;
+int OpenRegular(const std::string& path, size_t& size) {
   constexpr int kFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
-  int fd = ::open(std::string(name).c_str(), kFlags);
-  if (fd >= 0 && IsRegular(fd, size)) return fd;
-  if (fd >= 0) ::close(fd);
-  const auto path = Resolve(name);
-  if (!path) return -1;
-  fd = ::open(path->c_str(), kFlags);
+  const int fd = ::open(path.c_str(), kFlags);
   if (fd >= 0 && IsRegular(fd, size)) return fd;
   if (fd >= 0) ::close(fd);
   return -1;
+}
+
+// The file a plain name stands for, open for reading, and the size it has now; -1 when
+// there is none. The exact name is simply opened and looked at (a name that is no
+// regular file, a pipe included, is never read and never waited on); only when that
+// fails are the folders searched.
+int OpenForReading(std::string_view name, size_t& size) {
+  if (!Files::PlainName(name)) return -1;
+  const int fd = OpenRegular(std::string(name), size);
+  if (fd >= 0) return fd;
+  const auto path = ResolveForReading(name);
+  return path ? OpenRegular(*path, size) : -1;
 }
 
 // Reads at most `count` bytes at `to`: how many, 0 at the end, -1 when the read failed.
@@ -247,12 +273,12 @@ std::optional<std::vector<uint8_t>> Files::ReadStart(std::string_view name, size
 }
 
 bool Files::Exists(std::string_view name) const {
-  return Resolve(name).has_value();
+  return ResolveForReading(name).has_value();
 }
 
 bool Files::Write(std::string_view name, const std::vector<uint8_t>& data) {
   if (!PlainName(name)) return false;
-  const std::string target = Resolve(name).value_or(std::string(name));
+  const std::string target = Resolve("", name).value_or(std::string(name));
   RemoveLeftovers(target);
   std::string temp;
   const int fd = CreateBeside(target, temp);
@@ -271,11 +297,33 @@ bool Files::Write(std::string_view name, const std::vector<uint8_t>& data) {
 std::vector<std::string> Files::Find(std::string_view pattern) const {
   std::vector<std::string> names;
   if (pattern.find_first_of("/\\") != std::string_view::npos) return names;
-  ForEachFile([&](const std::string& name) {
+  ForEachFile("", [&](const std::string& name) {
     if (Matches(pattern, name)) names.push_back(name);
     return true;
   });
+  if (Installed().data.empty()) return names;
+  const size_t own = names.size();
+  ForEachFile(Installed().data, [&](const std::string& name) {
+    const auto end = names.begin() + static_cast<std::ptrdiff_t>(own);
+    const bool shadowed = std::any_of(names.begin(), end, [&](const std::string& mine) {
+      return SameIgnoringCase(mine, name);
+    });
+    if (!shadowed && Matches(pattern, name)) names.push_back(name);
+    return true;
+  });
   return names;
+}
+
+void Files::SetInstalledGame(std::string data, std::string programs) {
+  Installed() = {std::move(data), std::move(programs)};
+}
+
+std::string Files::ProgramPath(std::string_view name) {
+  if (auto path = Resolve("", name)) return "./" + *path;
+  if (!Installed().programs.empty()) {
+    if (auto path = Resolve(Installed().programs, name)) return *path;
+  }
+  return "./" + std::string(name);
 }
 
 }  // namespace platform

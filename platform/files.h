@@ -1,4 +1,5 @@
-// DOS file services: files by name in the current directory, and wildcard search.
+// DOS file services: files by name in the current directory, and wildcard search. What
+// the game directory does not hold is read from the installed game, which is never written.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -33,13 +34,22 @@ class Files {
   // only once it is whole; a name that is a link is replaced by a plain file.
   bool Write(std::string_view name, const std::vector<uint8_t>& data);
   // Regular files in the current directory matching a DOS wildcard (* and ?),
-  // case-insensitively, in directory order. "*.*" matches every name.
+  // case-insensitively, in directory order, then those of the installed data that the
+  // current directory has no file of that name for. "*.*" matches every name.
   std::vector<std::string> Find(std::string_view pattern) const;
 
   // True for a plain name a program may open.
   static bool PlainName(std::string_view name);
   // The DOS wildcard match, case-insensitive.
   static bool Matches(std::string_view pattern, std::string_view name);
+
+  // The installed game: a name opened for reading (or listed) that is not in the current
+  // directory is taken from `data`, and a program started by name that is not there from
+  // `programs`. Set once at start, by each program's main; empty (the default): none.
+  static void SetInstalledGame(std::string data, std::string programs);
+  // The path a program of this name is started from: the current directory's file, else
+  // the installed program, else the name in the current directory (which is not there).
+  static std::string ProgramPath(std::string_view name);
 
   // For tests: make writes fail after this many bytes (-1: never).
   int failWriteAfter = -1;

@@ -37,16 +37,6 @@ int DosErrorFor(int error) {
   }
 }
 
-// DOS finds a program whatever the case of its name; so do we, in the current
-// directory only.
-std::string ProgramPath(const std::string& name) {
-  if (::access(name.c_str(), F_OK) != 0) {
-    const std::vector<std::string> matches = Files{}.Find(name);
-    if (!matches.empty()) return "./" + matches.front();
-  }
-  return "./" + name;
-}
-
 bool PlainName(const std::string& name) {
   return !name.empty() && name.find('/') == std::string::npos;
 }
@@ -55,14 +45,14 @@ bool PlainName(const std::string& name) {
 
 int StartFailure(const std::string& name) {
   if (!PlainName(name)) return dos_error::kPathNotFound;
-  const std::string path = ProgramPath(name);
+  const std::string path = Files::ProgramPath(name);
   if (::access(path.c_str(), X_OK) == 0) return 0;
   return DosErrorFor(errno);
 }
 
 ChildResult StartProcess(const std::string& name) {
   if (!PlainName(name)) return {false, dos_error::kPathNotFound};
-  const std::string path = ProgramPath(name);
+  const std::string path = Files::ProgramPath(name);
   // Output still buffered here must not appear after the child's.
   std::fflush(nullptr);
   char* const argv[] = {const_cast<char*>(path.c_str()), nullptr};

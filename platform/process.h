@@ -22,12 +22,12 @@ struct ChildResult {
   int code = 0;          // the child's exit code (low 8 bits) or the DOS error code
 };
 
-// Starts ./name (a name in the current directory, never searched for on the PATH) with
-// this process's environment and no arguments, and waits for it to end. A child killed
+// Starts ./name (a name in the current directory, else in the installed game's programs
+// folder, never searched for on the PATH) with this process's environment and no arguments, and waits for it to end. A child killed
 // by a signal counts as ending with 128 + the signal number, as a shell reports it.
 ChildResult StartProcess(const std::string& name);
 
-// Whether StartProcess could start ./name: 0 when the file is there and may be run,
+// Whether StartProcess could start the program: 0 when the file is there and may be run,
 // else the DOS error code its start would give. For children run some other way (inside
 // this process) that still must fail as DOS would when their file is missing.
 int StartFailure(const std::string& name);

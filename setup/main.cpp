@@ -4,8 +4,10 @@
 
 #include <iostream>
 
+#include "platform/installed_game.h"
 #include "setup/setup_program.h"
 
 int main() {
+  platform::UseInstalledGame();
   return morvant::setup::SetupMain(std::cin, std::cout, std::cerr, ::isatty(STDIN_FILENO) != 0);
 }

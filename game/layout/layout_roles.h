@@ -54,6 +54,13 @@ constexpr std::array<int16_t, 3> kMainLineChecks{101, 323, 502};
 // lead from the first to the last.
 constexpr SegmentRun kMainLineSwitches{41, 502};
 
+// The view's reach over the schematic: the last scroll column and the last picture page.
+constexpr int16_t kScrollMax = 400;
+constexpr int16_t kPageMax = 18;
+
+// How many records of the assignment file the draw chooses from.
+constexpr int16_t kDrawnRecords = 200;
+
 // The dispatcher: where he may order the main line cleared, and the main line that must
 // then be clear for the other train (right neighbours lead from first to last).
 constexpr int16_t kDispatchSegA = 272;

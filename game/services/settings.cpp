@@ -121,8 +121,8 @@ bool SetSpeedDelay(SharedState& s) {
 }
 
 void SetLayoutConstants(SharedState& s) {
-  s.scrollMax = 400;
-  s.pageMax = 18;
+  s.scrollMax = roles::kScrollMax;
+  s.pageMax = roles::kPageMax;
   s.passRoute1From = roles::kPassRoute1.first;
   s.passRoute1To = roles::kPassRoute1.last;
   s.passRoute2From = roles::kPassRoute2.first;
@@ -131,7 +131,7 @@ void SetLayoutConstants(SharedState& s) {
   s.dispatchSegB = roles::kDispatchSegB;
   s.mainFrom = roles::kMainToClear.first;
   s.mainTo = roles::kMainToClear.last;
-  s.misRecordCount = 200;
+  s.misRecordCount = roles::kDrawnRecords;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// The run options from MORVANT.INI, read once at start-up, and the layout constants that
-// go with them.
+// The run options from MORVANT.INI, read once at start-up. The layout's constants are
+// copied into the shared state at the same time; their values are the layout's own
+// (game/layout/layout_roles.h).
 #pragma once
 #include <cstdint>
 
@@ -7,7 +8,7 @@
 
 namespace morvant {
 
-// Fills the settings and the layout constants. exitCode: 0 done, 7 the file is missing or
+// Fills the settings and copies the layout constants. exitCode: 0 done, 7 the file is missing or
 // invalid, 13 a value that passes the file's checks but breaks what is derived from it,
 // 14 the sound routine could not start.
 void ReadSettings(Game& g);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/installed_game.h"
 #include "platform/record/session.h"
 #include "platform/sdl/sdl_host.h"
 
@@ -82,6 +83,7 @@ int RunSession(const std::function<int(platform::Platform&)>& program,
 }  // namespace
 
 int DesktopMain(int argc, char** argv, std::function<int(platform::Platform&)> program) {
+  UseInstalledGame();
   DesktopOptions options = OptionsOfGameDirectory();
   TakeScalingPassedOn(options);
   std::string problem;

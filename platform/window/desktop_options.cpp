@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <cstdio>
 
+#include "platform/outside_text.h"
 #include "platform/settings_file.h"
 
 namespace platform::sdl {
@@ -26,25 +26,11 @@ std::string_view Trim(std::string_view s) {
 
 constexpr char kScalingChoices[] = "sharp, integer or nearest";
 constexpr size_t kProblemsShown = 3;
-constexpr size_t kQuotedChars = 40;
 
-// A value from the file as a message may show it: cut short, and no byte that a terminal
-// would take as a command.
+// A value from the file in quotes as a message shows outside text; a line too long to
+// read whole says so, since its value is not all there.
 std::string Quoted(std::string_view value, bool whole) {
-  std::string out = "\"";
-  for (const char c : value.substr(0, kQuotedChars)) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u < 0x20 || u >= 0x7F || c == '"' || c == '\\') {
-      char escaped[5];
-      std::snprintf(escaped, sizeof escaped, "\\x%02X", u);
-      out += escaped;
-    } else {
-      out += c;
-    }
-  }
-  out += '"';
-  if (value.size() > kQuotedChars || !whole) out += " (cut short)";
-  return out;
+  return "\"" + platform::Quoted(value) + "\"" + (whole ? "" : ", in a line too long to read whole");
 }
 
 std::optional<bool> YesNo(std::string_view value) {

@@ -55,7 +55,7 @@ const char* ScalingName(Scaling scaling);
 // Applies the settings in a MORVANT.DSK's text to `options`, read as the settings file is
 // (a line at a time, each kept to its start), so that a file of any size costs little.
 // For the first few lines it cannot use, one plain sentence each goes to `problems`
-// (a value quoted short and with control bytes escaped), then one that counts the rest.
+// (a value quoted as outside text is), then one that counts the rest.
 void ReadDesktopOptions(std::string_view text, DesktopOptions& options,
                         std::vector<std::string>& problems);
 // The same for the MORVANT.DSK of the current directory, when there is one.

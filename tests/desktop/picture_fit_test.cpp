@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/settings_file.h"
 #include "platform/window/desktop_options.h"
 #include "platform/window/picture_fit.h"
 
@@ -142,8 +143,10 @@ TEST(DesktopOptions, FileAndCommandLineChooseTheScaling) {
   platform::sdl::ReadDesktopOptions(badFile, options, problems);
   EXPECT_EQ(options.scaling, Scaling::Integer);
   ASSERT_EQ(problems.size(), 4u);
+  const size_t kept = platform::kMaxSettingLine - std::string_view("SCALE=").size();
   EXPECT_EQ(problems[0], "MORVANT.DSK line 1: SCALE is sharp, integer or nearest, not \"\\x1B]2;owned\\x07" +
-                             std::string(30, 'x') + "\" (cut short)");
+                             std::string(30, 'x') + "... (" + std::to_string(kept) +
+                             " bytes)\", in a line too long to read whole");
   EXPECT_EQ(problems[2], "MORVANT.DSK line 3: SCALE is sharp, integer or nearest, not \"blurry\"");
   EXPECT_EQ(problems[3], "MORVANT.DSK: 998 more lines it cannot use");
 

@@ -78,7 +78,11 @@ run_installed first
 run_installed later
 [ "$(listing)" = "$tree_before" ] || fail "playing changed the installed tree"
 game=$player/data/morvant
-[ -f "$game/MORVANT.INI" ] && [ -x "$game/MORVANT.OVL" ] || fail "no game directory in $game"
+[ -f "$game/MORVANT.INI" ] || fail "no settings in $game"
+# The game directory holds the player's own files only, the game itself stays installed.
+own=$(cd "$game" && ls -A | grep -vx -e MORVANT.INI -e MORVANT.DSK -e '.*\.SAV' || true)
+[ -z "$own" ] || fail "the game directory holds the game's files: $own"
+echo "game directory after two runs: $(du -sb "$game" | cut -f1) bytes ($(ls -A "$game" | tr '\n' ' '))"
 elsewhere=$(cd "$player" && find . -mindepth 1 ! -path './data' ! -path './data/morvant' \
   ! -path './data/morvant/*' ! -path './home' ! -path './cwd' ! -path './run' ! -path './run/*')
 [ -z "$elsewhere" ] || fail "files outside the game directory: $elsewhere"

@@ -65,15 +65,18 @@ function gameDirectory(name, extra = {}) {
   return dir;
 }
 
-// Runs the launcher under the runner with `script`; gives the shots it wrote, by name.
+// Runs the launcher under the runner with `script`; gives the shots it wrote and the
+// states it dumped, by name.
 function runnerShots(name, script, extra) {
   const dir = gameDirectory(name, extra);
-  const shots = [...script.matchAll(/^shot (\S+)$/gm)].map((m) => m[1]);
+  const written = (statement) => [...script.matchAll(new RegExp(`^${statement} (\\S+)$`, 'gm'))].map((m) => m[1]);
   fs.writeFileSync(path.join(dir, 'steps.script'), script);
   execFileSync(path.join(dist, 'morvant-headless'),
                ['--program', 'launcher', '--dir', dir, '--script', path.join(dir, 'steps.script'),
                 '--clock', '08:00:00', '--date', '2027-03-15'], {cwd: dir});
-  return Object.fromEntries(shots.map((s) => [s, PNG.sync.read(fs.readFileSync(path.join(dir, s)))]));
+  const read = (f) => fs.readFileSync(path.join(dir, f));
+  return Object.fromEntries([...written('shot').map((f) => [f, PNG.sync.read(read(f))]),
+                             ...written('dump').map((f) => [f, JSON.parse(read(f))])]);
 }
 
 // --- The page's side ---------------------------------------------------------------------
@@ -279,6 +282,27 @@ function switchesOnScreen(s) {
   return found;
 }
 
+const minutes = (st) => st.clockHour * 60 + st.clockMinute;
+
+// The runner's shot of the restored assignment under the menu, opened `minute` (of the
+// game's day) or null when no wait reaches it: the runner's time is virtual, so the
+// minute a wait reaches is the same in every run, and each try corrects the wait by the
+// minutes it was off.
+function runnerAtMinute(minute, saved) {
+  const at = (wait) => runnerShots(`restore-${wait}`, [
+    'wait 2.5', 'type xyz', 'key Enter', 'wait 0.5', 'key M', 'wait 0.3', 'key R', 'wait 0.3',
+    'key Enter', `wait ${wait}`, 'key M', 'wait 0.5', 'dump restored_menu.json',
+    'shot restored_menu.png'].join('\n') + '\n', {'ABC.SAV': saved});
+  let wait = 0.3;
+  for (let tries = 0; tries < 4; ++tries) {
+    const shots = at(wait);
+    const late = minute - minutes(shots['restored_menu.json']);
+    if (late === 0) return shots;
+    wait = Math.max(0.05, wait + late);
+  }
+  return null;
+}
+
 async function restoreAfterReload(browser, base, saved) {
   const page = await browser.newPage();
   const log = [];
@@ -296,19 +320,29 @@ async function restoreAfterReload(browser, base, saved) {
   await page.keyboard.press('Enter');
   s = await until('the restored crew', async () => ((s = await state(page)).crewId === 'ABC' ? s : null));
   check(s.crewId === 'ABC', 'RESTORE brings ABC.SAV back from IndexedDB after a reload');
-  // The menu stops the game clock; it is asked for within the restored assignment's first
-  // game minute (a second of real time), so that the panel shows the same time as the
-  // runner's.
-  await until('operations', async () => {
+  // The menu stops the game clock, which runs in real time on the page: it is asked for
+  // after the restored assignment's clock has ticked, and the runner is then made to open
+  // the menu at the same game minute, however long the page took.
+  const operating = async () => {
     const now = await state(page);
-    return now.cmd === 0 && now.inputReady && now.clockMinute !== s.clockMinute;
+    return now.cmd === 0 && now.inputReady ? now : null;
+  };
+  const restored = await until('operations', operating);
+  await until('a tick of the clock', async () => {
+    const now = await operating();
+    return now && minutes(now) !== minutes(restored);
   });
   await page.keyboard.press('m');
-  const refs = runnerShots('restore', [
-    'wait 2.5', 'type xyz', 'key Enter', 'wait 0.5', 'key M', 'wait 0.3', 'key R', 'wait 0.3', 'key Enter', 'wait 0.3', 'key M',
-    'wait 0.5', 'shot restored_menu.png'].join('\n') + '\n', {'ABC.SAV': saved});
-  check(await waitForFrame(page, refs['restored_menu.png'], 'the restored assignment', 3000),
-        'the restored assignment under the menu, pixel for pixel as the runner shows it');
+  const atMenu = await until('the menu', async () => {
+    const now = await state(page);
+    return now.clockEvent === 'off' ? now : null;
+  });
+  const refs = runnerAtMinute(minutes(atMenu), saved);
+  check(refs !== null, `the runner reaches the page's game time ${atMenu.clockHour}:${atMenu.clockMinute}`);
+  if (refs) {
+    check(await waitForFrame(page, refs['restored_menu.png'], 'the restored assignment', 3000),
+          'the restored assignment under the menu, pixel for pixel as the runner shows it');
+  }
   const errors = log.filter((m) => m.type === 'error');
   check(errors.length === 0, `no error on the console after the reload (${errors.map((m) => m.text).join('; ')})`);
   await page.close();
@@ -398,6 +432,19 @@ function sizes() {
   }));
 }
 
+// The game directories go whatever the outcome; a failed run keeps only the frames it
+// wrote, for a look at what differed.
+function cleanUp() {
+  if (failures.length === 0) {
+    fs.rmSync(scratch, {recursive: true, force: true});
+    return;
+  }
+  for (const entry of fs.readdirSync(scratch, {withFileTypes: true})) {
+    if (entry.isDirectory()) fs.rmSync(path.join(scratch, entry.name), {recursive: true, force: true});
+  }
+  console.log(`     the frames of what failed are in ${scratch}`);
+}
+
 // --- Main --------------------------------------------------------------------------------
 
 const refs = runnerShots('title', 'wait 0.6\nshot title.png\n');
@@ -406,7 +453,11 @@ const browser = await launch();
 const figuresOut = {};
 let timer;
 try {
-  timer = setTimeout(() => { console.log('FAIL the test ran out of time'); process.exit(1); }, 300000);
+  timer = setTimeout(() => {
+    check(false, 'the test ran out of time');
+    cleanUp();
+    process.exit(1);
+  }, 300000);
   const saved = await firstVisit(browser, base, refs, figuresOut);
   await restoreAfterReload(browser, base, saved);
   await pageComforts(browser, base, {check, until, sleep, state, frame, pagePoint, atOperatingScreen, watch, scratch});
@@ -423,6 +474,6 @@ try {
   await browser.close();
   server.kill();
 }
-if (failures.length === 0) fs.rmSync(scratch, {recursive: true, force: true});
+cleanUp();
 console.log(failures.length ? `${failures.length} failed` : 'all passed');
 process.exit(failures.length ? 1 : 0);

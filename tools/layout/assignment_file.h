@@ -5,11 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "game/layout/layout_roles.h"
 #include "tools/layout/layout_model.h"
 
 namespace morvant::layout {
 
-constexpr int kDrawnRecords = 200;
+constexpr int kDrawnRecords = roles::kDrawnRecords;
 
 // Set-outs and pick-ups for every spot and car digit an industry takes, and the
 // through cars; repeated in order until the 200 records the game draws from are filled.

@@ -1,4 +1,5 @@
 #include "platform/files.h"
+#include "platform/installed_game.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -31,6 +32,7 @@ struct FilesTest : ::testing::Test {
     fs::current_path(dir);
   }
   void TearDown() override {
+    Files::SetInstalledGame("", "");
     fs::current_path(old);
     fs::remove_all(dir);
   }
@@ -232,6 +234,85 @@ TEST_F(FilesTest, FindMatchesDosWildcardsCaseInsensitively) {
   EXPECT_EQ(found("*.*").size(), 6u);
   EXPECT_EQ(found("morvant.*"), (V{"MORVANT.INI"}));
   EXPECT_TRUE(found("*.XYZ").empty());
+}
+
+// The installed game's folders beside the player's directory, as the package lays them out.
+struct InstalledFilesTest : FilesTest {
+  void SetUp() override {
+    FilesTest::SetUp();
+    fs::create_directories(dir / "usr/libexec/morvant");
+    fs::create_directories(dir / "usr/share/morvant");
+    fs::create_directories(dir / "player");
+    fs::current_path(dir / "player");
+    Files::SetInstalledGame((dir / "usr/share/morvant").string(),
+                            (dir / "usr/libexec/morvant").string());
+  }
+  void Install(const std::string& folder, const std::string& name, std::string_view content) {
+    std::ofstream(dir / "usr" / folder / "morvant" / name, std::ios::binary) << content;
+  }
+  std::string Installed(const std::string& name) {
+    std::ifstream in(dir / "usr/share/morvant" / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+};
+
+// What the player's directory lacks is read from the installed game; what it holds, in
+// any case of its name, comes first; a write never reaches the installed copy.
+TEST_F(InstalledFilesTest, ReadsFallBackToTheInstalledDataOnly) {
+  Install("share", "MORVANT.TBL", "installed track");
+  Install("share", "MORVANT.INI", "IPATH=NONE");
+  Install("libexec", "MORVANT.OVL", "program");
+  EXPECT_EQ(files.Read("morvant.tbl"), Bytes("installed track"));
+  EXPECT_EQ(files.ReadStart("MORVANT.TBL", 9), Bytes("installed"));
+  EXPECT_TRUE(files.Exists("MORVANT.INI"));
+  EXPECT_FALSE(files.Exists("MORVANT.OVL")) << "the programs are no data";
+  EXPECT_FALSE(files.Read("../usr/share/morvant/MORVANT.TBL"));
+  Make("morvant.tbl", "own track");
+  EXPECT_EQ(files.Read("MORVANT.TBL"), Bytes("own track"));
+  ASSERT_TRUE(files.Write("MORVANT.INI", Bytes("IPATH=.")));
+  EXPECT_EQ(files.Read("MORVANT.INI"), Bytes("IPATH=."));
+  EXPECT_EQ(Installed("MORVANT.INI"), "IPATH=NONE");
+  EXPECT_TRUE(fs::is_regular_file("MORVANT.INI"));
+}
+
+// A listing is the player's files first, then the installed ones the player has no
+// file of that name for.
+TEST_F(InstalledFilesTest, FindListsOwnFilesThenInstalledOnes) {
+  Install("share", "CTVOICE.DRV", "");
+  Install("share", "PCVOICE.DRV", "");
+  Install("share", "MORVANT.TBL", "");
+  Make("pcvoice.drv", "");
+  Make("OWN.DRV", "");
+  auto own = files.Find("*.DRV");
+  ASSERT_EQ(own.size(), 3u);
+  std::sort(own.begin(), own.begin() + 2);
+  EXPECT_EQ(own, (std::vector<std::string>{"OWN.DRV", "pcvoice.drv", "CTVOICE.DRV"}));
+}
+
+TEST_F(InstalledFilesTest, ProgramsComeFromTheGameDirectoryThenTheInstalledOnes) {
+  const std::string programs = (dir / "usr/libexec/morvant").string();
+  Install("libexec", "MORVANT.OVL", "");
+  Install("libexec", "MORVANT.SUP", "");
+  Make("morvant.sup", "");
+  struct Case {
+    const char* name;
+    std::string path;
+  };
+  const Case cases[] = {{"MORVANT.OVL", programs + "/MORVANT.OVL"},
+                        {"morvant.ovl", programs + "/MORVANT.OVL"},
+                        {"MORVANT.SUP", "./morvant.sup"},
+                        {"MISSING.EXE", "./MISSING.EXE"}};
+  for (const Case& c : cases) EXPECT_EQ(Files::ProgramPath(c.name), c.path) << c.name;
+}
+
+// The data are found from the programs' folder as the install rules lay them out; a
+// folder without them (a game directory that holds everything) has none.
+TEST_F(InstalledFilesTest, DataFolderFollowsTheInstalledLayout) {
+  const fs::path programs = dir / "usr/libexec/morvant";
+  EXPECT_TRUE(fs::equivalent(DataFolderFor(programs.string()), dir / "usr/share/morvant"));
+  EXPECT_EQ(DataFolderFor((dir / "player").string()), "");
+  EXPECT_EQ(DataFolderFor(""), "");
+  EXPECT_FALSE(ProgramFolder().empty());
 }
 
 TEST(FilesMatch, Wildcards) {
