@@ -186,7 +186,9 @@ TEST(SpriteText, ReadsATinySetAndRefusesFaultyPictures) {
 TEST(SpriteText, PlainLampsAreReadApartAndHoldOnlyTheLamps) {
   const std::string lamp = "offset 0 0\nsize 1 1\n7\n";
   const std::string lamps = "picture 1\n" + lamp + "picture 2\n" + lamp + "picture 3\n" + lamp;
-  const std::vector<SpriteText> both = {{"set.txt", TinySet(0, "")}, {"plain_lamps.txt", lamps}};
+  // The texts are views: the whole set must outlive them.
+  const std::string set = TinySet(0, "");
+  const std::vector<SpriteText> both = {{"set.txt", set}, {"plain_lamps.txt", lamps}};
   EXPECT_EQ(ReadSpriteSet(both)[2].Pixel(0, 0), 15);
   EXPECT_EQ(ReadPlainLamps(both)[2].Pixel(0, 0), 7);
   const struct {
