@@ -98,31 +98,31 @@ void Platform::ThrowIfQuit() const {
   if (quit_) throw QuitRequested{};
 }
 
-// A program that keeps reading and finds nothing is waiting for the player. Where the
-// host's wait ends at the first input, such reads wait longer than kIdleWaitSeconds,
-// never past a clock tick. A program that only reads between them has its screen shown
-// at once and waits up to kQuietWaitSeconds (a frame when the screen had changed: what it
-// draws next is shown in time). One that does more between its reads (looks at the time,
-// pauses, sets a mode) may be timing something of its own: after eight reads in a row it
-// waits up to a frame. The same answer to a key with a fraction of the wake-ups. The
-// test backend keeps its steps, which are its script's.
+// The wait rule, where the host's wait ends at the first input: a read that finds
+// nothing waits for the player until the next clock tick, a second at most; a frame
+// when it has just drawn, or when the program keeps time of its own between its reads
+// (it paused, read the time or set a mode) and has read eight times in a row. A program
+// just back from such a pause, or about to run a held tick, keeps the read's own step.
 void Platform::IdleRead(double asked) {
+  host_.Idle(IdleWait(asked));
+}
+
+double Platform::IdleWait(double asked) {
   const bool onlyReads = !std::exchange(didMoreThanRead_, false);
-  double wait = asked;
   if (!host_.IdleEndsAtInput() || asked > kIdleWaitSeconds || HeldTickMayRunSoon()) {
     PresentIfDue();
-  } else if (onlyReads) {
-    wait = Present() ? kFrameSeconds : kQuietWaitSeconds;
-  } else {
-    PresentIfDue();
-    if (++emptyReads_ >= kReadsBeforeLongerWaits) wait = kFrameSeconds;
+    return asked;
   }
-  // A suspended event holds its tick for the moment it is enabled again: a wait past the
-  // next one would make two ticks one.
-  if (wait > asked && clockEvent.state() != ClockEvent::State::Off) {
-    wait = std::min(wait, std::max(clockEvent.nextDue() - host_.Now(), 1e-6));
-  }
-  host_.Idle(wait);
+  if (onlyReads) return UntilNextTick(Present() ? kFrameSeconds : kQuietWaitSeconds);
+  PresentIfDue();
+  return ++emptyReads_ >= kReadsBeforeLongerWaits ? UntilNextTick(kFrameSeconds) : asked;
+}
+
+// A suspended event holds its tick for the moment it is enabled again: a wait past the
+// next one would make two ticks one.
+double Platform::UntilNextTick(double wait) const {
+  if (clockEvent.state() == ClockEvent::State::Off) return wait;
+  return std::min(wait, std::max(clockEvent.nextDue() - host_.Now(), 1e-6));
 }
 
 // A tick fell due while the program reads with the event suspended, as it reads a

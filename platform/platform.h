@@ -147,6 +147,8 @@ class Platform {
   bool Pump();  // host events into the key buffer and the mouse state
   void ThrowIfQuit() const;
   void IdleRead(double asked);  // a read that found nothing
+  double IdleWait(double asked);
+  double UntilNextTick(double wait) const;
   bool HeldTickMayRunSoon();
   static constexpr int kReadsBeforeLongerWaits = 8;
   void PresentIfDue();  // Present, at most once a frame

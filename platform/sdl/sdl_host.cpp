@@ -327,6 +327,12 @@ void SdlHost::CloseScreen() {
   // Keys typed just before the switch stay for the program, as in the PC's key buffer.
   SDL_Event e;
   while (SDL_PollEvent(&e)) TakeIn(e);
+  // An event taken in during SDL's wait had SDL send a wake-up to the window on a
+  // connection of its own; the window must outlive it, or the server's error ends the
+  // process. A question to the server on the window's connection lets it catch up.
+  SDL_HideWindow(window_);
+  SDL_Rect usable;
+  SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &usable);
   DestroyWindow();
 }
 
