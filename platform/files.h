@@ -31,7 +31,10 @@ class Files {
   // complete on disk (written beside it, flushed, then renamed over it). An existing file
   // matched case-insensitively is replaced under its own name. The file beside it is made
   // new under a name nobody can guess, never opened through a link, and readable by others
-  // only once it is whole; a name that is a link is replaced by a plain file.
+  // only once it is whole; a name that is a link is replaced by a plain file. Writers of
+  // one name, in this program or another, each have a file of their own: what a killed
+  // write left beside the target goes with a later write once it is a minute old and no
+  // writer holds it, so concurrent writes each succeed and the last one wins whole.
   bool Write(std::string_view name, const std::vector<uint8_t>& data);
   // Regular files in the current directory matching a DOS wildcard (* and ?),
   // case-insensitively, in directory order, then those of the installed data that the

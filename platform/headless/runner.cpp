@@ -10,6 +10,7 @@
 
 #include "platform/headless/headless_host.h"
 #include "platform/platform.h"
+#include "platform/files.h"
 #include "platform/record/replay_host.h"
 #include "platform/record/session.h"
 
@@ -229,6 +230,12 @@ int RunHeadless(const RunOptions& options, const Program& program, const uint8_t
     return 2;
   }
   BackTo back{*start};
+  // Started anywhere, a replay would only list what this directory holds and lacks.
+  if (options.dir.empty() && !options.replayPath.empty() && !Files{}.Exists("MORVANT.TBL")) {
+    err << "morvant-headless: --replay needs the game directory to replay in: give it with "
+           "--dir DIR (this directory holds no game)\n";
+    return 2;
+  }
   record::SessionOptions session;
   session.record = Absolute(options.recordPath, *start);
   session.replay = Absolute(options.replayPath, *start);

@@ -10,6 +10,7 @@
 #include <map>
 
 #include "build_id.h"  // MORVANT_BUILD_ID, written by the build
+#include "platform/files.h"
 #include "platform/outside_text.h"
 
 namespace platform::record {
@@ -72,6 +73,14 @@ std::vector<DataFile> DataFiles(const std::string& skip) {
     std::ifstream in(entry.path(), std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     files.push_back(DataFile{name, Checksum(bytes)});
+  }
+  // What the game directory lacks the game reads from the installed game: those count too.
+  const platform::Files installed;
+  for (const std::string& name : installed.Find("*.*")) {
+    if (!DosName(name) || fs::exists(fs::symlink_status(name, ec))) continue;
+    if (const auto bytes = installed.Read(name)) {
+      files.push_back(DataFile{name, Checksum(bytes->data(), bytes->size())});
+    }
   }
   std::sort(files.begin(), files.end(),
             [](const DataFile& x, const DataFile& y) { return x.name < y.name; });

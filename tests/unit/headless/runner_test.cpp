@@ -191,6 +191,20 @@ TEST_F(RunnerTest, ScriptErrorsAndBadDirectoriesGiveStatus2) {
   EXPECT_EQ(Run("", [](Platform&) { return 0; }), 2);
 }
 
+// A replay started where no game is says what it needs, listing nothing of the place.
+TEST_F(RunnerTest, AReplayWithoutAGameDirectoryAsksForOne) {
+  const fs::path old = fs::current_path();
+  std::ofstream(dir / "STRANGER.TXT") << "not the game's";
+  fs::current_path(dir);
+  options.dir.clear();
+  options.replayPath = (dir / "some.replay").string();
+  const int status = Run("", [](Platform&) { return 0; });
+  fs::current_path(old);
+  EXPECT_EQ(status, 2);
+  EXPECT_NE(err.str().find("--dir DIR"), std::string::npos) << err.str();
+  EXPECT_EQ(err.str().find("STRANGER"), std::string::npos) << err.str();
+}
+
 TEST_F(RunnerTest, ShotWritesTheScreenAsThePlayerSeesItBesideTheRunner) {
   const fs::path before = fs::current_path();
   fs::current_path(dir);
