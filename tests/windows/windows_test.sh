@@ -43,6 +43,11 @@ echo "== Windows zip"
 (cd "$out" && cpack -G ZIP >/dev/null)
 zip=$(ls "$out"/package-out/morvant-*-win64.zip)
 echo "$zip: $(stat -c %s "$zip") bytes"
+packed=$SECONDS
+
+echo "== Windows zip played in a window under Wine"
+tests/windows/window_test.sh "$zip" "$native"
+played=$SECONDS
 
 echo "== Windows build: $((built - began)) s; Wine prefix: $((prefixed - built)) s;" \
-  "Wine tests: $((tested - prefixed)) s"
+  "Wine tests: $((tested - prefixed)) s; zip: $((packed - tested)) s; window: $((played - packed)) s"
