@@ -61,7 +61,13 @@ int StickSide(int value, int previousSide) {
 
 void Controllers::Start() {
   if (running_) return;
+  SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
   running_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+}
+
+// Pads plugged in or out are found here too.
+void Controllers::Update() {
+  if (running_) SDL_GameControllerUpdate();
 }
 
 void Controllers::Stop() {

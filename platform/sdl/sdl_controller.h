@@ -50,12 +50,19 @@ class Controllers {
   bool running() const { return running_; }
   int count() const { return static_cast<int>(open_.size()); }
 
+  // SDL would otherwise poll the pads every millisecond whenever one is plugged in (its
+  // waits turn into a loop of 1 ms sleeps): we look at them ourselves, after every wait,
+  // and the host's waits are cut to this many ms while a pad is open (-1: no limit).
+  void Update();
+  int LongestWaitMs() const { return open_.empty() ? -1 : kPadWaitMs; }
+
   // Takes in a controller event; false when `e` is none. What it means is added to `out`.
   bool TakeIn(const SDL_Event& e, bool overlayShown, std::vector<ControllerPress>& out);
 
  private:
   void OnAxis(int axis, int value, bool overlayShown, std::vector<ControllerPress>& out);
 
+  static constexpr int kPadWaitMs = 10;
   bool running_ = false;
   std::map<int32_t, _SDL_GameController*> open_;  // by joystick instance
   int sideX_ = 0, sideY_ = 0;

@@ -164,12 +164,14 @@ void SdlHost::WaitForEvent(double seconds) {
   seconds = std::min(seconds, kLongestWaitSeconds);
   // The screenshot's flash ends on time even while the game waits long.
   if (const double flash = UntilFlashEnds(); flash >= 0) seconds = std::min(seconds, flash + 0.001);
+  if (const int pad = controllers_.LongestWaitMs(); pad > 0) seconds = std::min(seconds, pad / 1000.0);
   if (!window_) {
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
   } else {
     SDL_Event e;
     if (SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(seconds * 1000.0))) == 1) TakeIn(e);
     lastAsked_ = Now();
+    controllers_.Update();
   }
   TakeInHangUp();
   HoldWhileShown();

@@ -137,8 +137,10 @@ void SdlHost::HoldWhileShown() {
   while (overlay_.HoldsGame() && window_) {
     // A second at the most, as every wait of the host: a hang-up is seen within it.
     const double flash = UntilFlashEnds();
-    const int wait = flash < 0 ? 1000 : std::min(1000, static_cast<int>(flash * 1000) + 1);
+    int wait = flash < 0 ? 1000 : std::min(1000, static_cast<int>(flash * 1000) + 1);
+    if (const int pad = controllers_.LongestWaitMs(); pad > 0) wait = std::min(wait, pad);
     if (SDL_WaitEventTimeout(&e, wait) == 1) TakeIn(e);
+    controllers_.Update();
     TakeInHangUp();
     EndFlashIfDue();
   }
@@ -227,6 +229,14 @@ void SdlHost::NoteWindowPlace() {
   WindowPlace place;
   SDL_GetWindowPosition(window_, &place.x, &place.y);
   SDL_GetWindowSize(window_, &place.width, &place.height);
+  // A window manager puts a new window's frame where its inside was asked for, so the
+  // place kept is the frame's: the window opens again where it was, not a title bar
+  // lower each time.
+  int top = 0, left = 0;
+  if (SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr) == 0) {
+    place.x -= left;
+    place.y -= top;
+  }
   windowed_ = place;
 }
 

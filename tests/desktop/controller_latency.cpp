@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <thread>
 #include <vector>
 
@@ -44,6 +45,27 @@ void Report(const char* what, std::vector<double> ms) {
               ms.back(), ms.size());
 }
 
+double CpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return t.tv_sec + t.tv_nsec / 1e9;
+}
+
+// The host waiting as a game waits for a key, over a few seconds.
+void IdleCost(platform::sdl::SdlHost& host, const char* what) {
+  constexpr double kSeconds = 5;
+  const double cpu = CpuSeconds();
+  const auto start = Clock::now();
+  platform::HostEvent e;
+  while (Ms(start) < kSeconds * 1000) {
+    while (host.PollEvent(e)) {
+    }
+    host.Idle(1.0);
+  }
+  std::printf("%s: %.3f%% of one core over %.0f s\n", what,
+              (CpuSeconds() - cpu) / (Ms(start) / 1000) * 100, kSeconds);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -63,6 +85,13 @@ int main(int argc, char** argv) {
   const int index = SDL_JoystickAttachVirtualEx(&desc);
   SDL_Joystick* pad = index >= 0 ? SDL_JoystickOpen(index) : nullptr;
   if (!pad) return 1;
+  // The host opens the pad as SDL announces it.
+  for (int i = 0; i < 50 && host.controllers().count() == 0; ++i) {
+    platform::HostEvent e;
+    while (host.PollEvent(e)) {
+    }
+    host.Idle(0.02);
+  }
   std::vector<uint32_t> frame(640 * 480);
   std::vector<double> padMs, keyMs;
   for (int i = 0; i < 2 * n; ++i) {
@@ -75,15 +104,26 @@ int main(int argc, char** argv) {
     } else {
       x.Tap(XK_Return);
     }
-    if (!EnterArrives(host)) continue;
+    const bool arrived = EnterArrives(host);
+    if (byPad) {
+      // A virtual pad reports its state when looked at: the release is let be seen
+      // before the next press.
+      SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 0);
+      for (int k = 0; k < 3; ++k) host.Idle(0.02);
+    }
+    if (!arrived) continue;
     std::fill(frame.begin(), frame.end(), colour);
     host.Present(frame.data());
     while (x.PixelAt(*window, 640, 480) != (colour & 0xFFFFFFu) && Ms(start) < 2000) {
     }
     (byPad ? padMs : keyMs).push_back(Ms(start));
-    if (byPad) SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 0);
   }
   Report("controller A", padMs);
   Report("Enter key", keyMs);
+  // What waiting costs with a pad plugged in (SDL then polls it) and with none.
+  IdleCost(host, "idle with the pad plugged in");
+  SDL_JoystickClose(pad);
+  SDL_JoystickDetachVirtual(index);
+  IdleCost(host, "idle with no pad");
   return 0;
 }
