@@ -7,23 +7,6 @@
 #include <utility>
 
 namespace platform {
-namespace {
-
-// A plane byte spread out so that its pixel k (bit 7 - k, leftmost first) is bit 4k: the
-// four planes of eight pixels then combine into eight colour numbers with three shifts,
-// instead of one bit at a time, as every frame shown goes through here.
-constexpr std::array<uint32_t, 256> SpreadBits() {
-  std::array<uint32_t, 256> table{};
-  for (int byte = 0; byte < 256; ++byte) {
-    for (int k = 0; k < 8; ++k) {
-      if (byte & (0x80 >> k)) table[byte] |= 1u << (4 * k);
-    }
-  }
-  return table;
-}
-constexpr std::array<uint32_t, 256> kNibbles = SpreadBits();
-
-}  // namespace
 
 Platform::Platform(Host& host) : host_(host) {
   mouse_.shape = DefaultPointerShape();
@@ -355,29 +338,14 @@ void Platform::PresentIfDue() {
 }
 
 void Platform::RenderRows(uint32_t* rows, int pitch, RowBand band) const {
-  uint32_t colours[16];
-  for (int v = 0; v < 16; ++v) colours[v] = video.Rgba(v);
-  if (video.mode != kModeGraphics) {
-    RenderText(video.text, colours, rows, pitch, band.first, band.count);  // no pointer here
-    return;
-  }
-  const uint8_t* blue = video.plane[0].data();
-  const uint8_t* green = video.plane[1].data();
-  const uint8_t* red = video.plane[2].data();
-  const uint8_t* intensity = video.plane[3].data();
-  for (int y = band.first; y < band.first + band.count; ++y) {
-    uint32_t* out = rows + static_cast<std::ptrdiff_t>(y - band.first) * pitch;
-    for (int offset = y * kBytesPerLine; offset < (y + 1) * kBytesPerLine; ++offset, out += 8) {
-      const uint32_t values = kNibbles[blue[offset]] | kNibbles[green[offset]] << 1 |
-                              kNibbles[red[offset]] << 2 | kNibbles[intensity[offset]] << 3;
-      for (int k = 0; k < 8; ++k) out[k] = colours[(values >> (4 * k)) & 15];
-    }
-  }
-  if (mouse_.Visible()) RenderPointer(rows, pitch, band, colours);
+  const std::array<uint32_t, 16> colours = video.Colours();
+  video.RenderRows(rows, pitch, band.first, band.count, colours);
+  // The text mode shows no pointer.
+  if (video.mode == kModeGraphics && mouse_.Visible()) RenderPointer(rows, pitch, band, colours);
 }
 
 void Platform::RenderPointer(uint32_t* rows, int pitch, RowBand band,
-                             const uint32_t* colours) const {
+                             const std::array<uint32_t, 16>& colours) const {
   const PointerShape& shape = mouse_.shape;
   for (int row = 0; row < 16; ++row) {
     const int y = mouse_.y - shape.hotY + row;

@@ -154,7 +154,8 @@ class Platform {
   void PresentIfDue();  // Present, at most once a frame
   double BeginWait(double seconds);
   void PointerTo(int x, int y);
-  void RenderPointer(uint32_t* rows, int pitch, RowBand band, const uint32_t* colours) const;
+  void RenderPointer(uint32_t* rows, int pitch, RowBand band,
+                     const std::array<uint32_t, 16>& colours) const;
 
   Host& host_;
   KeyBuffer keys_;

@@ -1,6 +1,25 @@
 #include "platform/video.h"
 
+#include <cstddef>
+
 namespace platform {
+namespace {
+
+// A plane byte spread out so that its pixel k (bit 7 - k, leftmost first) is bit 4k: the
+// four planes of eight pixels then combine into eight colour numbers with three shifts,
+// instead of one bit at a time, as every frame shown goes through here.
+constexpr std::array<uint32_t, 256> SpreadBits() {
+  std::array<uint32_t, 256> table{};
+  for (int byte = 0; byte < 256; ++byte) {
+    for (int k = 0; k < 8; ++k) {
+      if (byte & (0x80 >> k)) table[byte] |= 1u << (4 * k);
+    }
+  }
+  return table;
+}
+constexpr std::array<uint32_t, 256> kNibbles = SpreadBits();
+
+}  // namespace
 
 int Video::Pixel(int x, int y) const {
   if (x < 0 || x >= kScreenWidth || y < 0 || y >= kScreenHeight) return 0;
@@ -54,6 +73,32 @@ void Video::LoadDefaultDac() {
       return static_cast<uint8_t>(((i >> primary) & 1) * 42 + ((i >> secondary) & 1) * 21);
     };
     dac[i] = Rgb6{component(2, 5), component(1, 4), component(0, 3)};
+  }
+}
+
+std::array<uint32_t, 16> Video::Colours() const {
+  std::array<uint32_t, 16> colours{};
+  for (int v = 0; v < 16; ++v) colours[v] = Rgba(v);
+  return colours;
+}
+
+void Video::RenderRows(uint32_t* rows, int pitch, int first, int count,
+                       const std::array<uint32_t, 16>& colours) const {
+  if (mode != kModeGraphics) {
+    RenderText(text, colours.data(), rows, pitch, first, count);
+    return;
+  }
+  const uint8_t* blue = plane[0].data();
+  const uint8_t* green = plane[1].data();
+  const uint8_t* red = plane[2].data();
+  const uint8_t* intensity = plane[3].data();
+  for (int y = first; y < first + count; ++y) {
+    uint32_t* out = rows + static_cast<std::ptrdiff_t>(y - first) * pitch;
+    for (int offset = y * kBytesPerLine; offset < (y + 1) * kBytesPerLine; ++offset, out += 8) {
+      const uint32_t values = kNibbles[blue[offset]] | kNibbles[green[offset]] << 1 |
+                              kNibbles[red[offset]] << 2 | kNibbles[intensity[offset]] << 3;
+      for (int k = 0; k < 8; ++k) out[k] = colours[(values >> (4 * k)) & 15];
+    }
   }
 }
 

@@ -40,6 +40,14 @@ struct Video {
   void SetStandardAttributes();             // the mapping mode 0x12 sets (6 shows entry 20)
   void SetIdentityAttributes();             // colour c shows DAC entry c (of the page)
   void LoadDefaultDac();                    // the DAC as a mode set leaves it
+
+  // The 16 colour numbers as the player sees them now: Rgba of each.
+  std::array<uint32_t, 16> Colours() const;
+  // Rows [first, first + count) of the screen in `colours`, row `first` at `rows` and each
+  // next one `pitch` pixels further on: the planes in graphics mode, the text screen in
+  // any other.
+  void RenderRows(uint32_t* rows, int pitch, int first, int count,
+                  const std::array<uint32_t, 16>& colours) const;
 };
 
 // 6-bit DAC component to 8 bits, rounded: (c * 255 + 31) / 63.

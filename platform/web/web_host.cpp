@@ -38,6 +38,7 @@ EM_JS(void, page_show_paused, (bool paused), { Module.page.showPaused(paused); }
 EM_ASYNC_JS(void, page_wait_for_resume, (), { await Module.page.waitForResume(); });
 EM_JS(void, page_screenshot, (), { Module.page.screenshot(); });
 EM_JS(void, page_ask_for_text, (bool asking), { Module.page.askForText(asking); });
+EM_JS(void, page_set_assignment_running, (bool running), { Module.page.setAssignmentRunning(running); });
 
 // The wall clock: local time of day and date, as DOS keeps them.
 EM_JS(double, page_local_seconds, (int* year, int* month, int* day), {
@@ -152,6 +153,11 @@ void WebHost::WaitWhilePaused() {
 
 void WebHost::AskForText(bool asking) {
   page_ask_for_text(asking);
+}
+
+// The tab's close asks first while an assignment would end with it (beforeunload).
+void WebHost::SetAssignmentRunning(bool running) {
+  page_set_assignment_running(running);
 }
 
 // The page's pointer events (page_screen.js), already in screen pixels: the browser's

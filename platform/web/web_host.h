@@ -47,6 +47,7 @@ class WebHost final : public Host {
   bool WaitPcm(double seconds) override;
   void StopPcm() override;
   void AskForText(bool asking) override;
+  void SetAssignmentRunning(bool running) override;
 
   // A pointer event of the page, in screen pixels; buttons as the page's (bit 0 left,
   // bit 1 right, bit 2 middle).

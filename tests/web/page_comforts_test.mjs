@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page's comforts around the game, in the same browser as web_test.mjs: the pause
 // (F9, the tab hidden, a tap to go on) with no time passing and no timer running, the
-// F12 screenshot as a download of the picture, a scripted game controller, and a phone:
+// F12 screenshot as a download of the picture, the close of the tab asking while an
+// assignment runs, a scripted game controller, and a phone:
 // taps as clicks, the on-screen keyboard's text for the crew entry, the picture fitting
 // the screen held either way.
 import fs from 'node:fs';
@@ -11,8 +12,10 @@ import {PNG} from 'pngjs';
 const W = 640, H = 480;
 
 // `h`: the helpers of web_test.mjs (check, until, sleep, state, frame, pagePoint,
-// atOperatingScreen, watch, scratch).
+// atOperatingScreen, watch, scratch, rendererCpuSeconds), and `figures`, an object
+// the figures go into when they are asked for.
 export async function pageComforts(browser, base, h) {
+  if (h.figures) await idleBesideBareCanvas(browser, base, h, h.figures);
   await pauseAndScreenshot(browser, base, h);
   await controller(browser, base, h);
   for (const [width, height] of [[390, 844], [844, 390]]) await phone(browser, base, h, width, height);
@@ -121,6 +124,21 @@ async function pauseAndScreenshot(browser, base, h) {
     (await h.state(page)).vehSegment[car] !== before.vehSegment[car], 5000).catch(() => false),
           'after the pause keys act again');
   noErrors(h, log, 'around the pause');
+  await closeAsks(page, h);
+}
+
+// While an assignment runs, the tab's close asks first (beforeunload); kept, the game
+// plays on; the second close goes.
+async function closeAsks(page, h) {
+  const asked = new Promise((resolve) => page.once('dialog', async (d) => {
+    const type = d.type();
+    await d.dismiss();
+    resolve(type);
+  }));
+  await page.close({runBeforeUnload: true});
+  const type = await Promise.race([asked, h.sleep(5000).then(() => 'none')]);
+  h.check(type === 'beforeunload', `closing the tab during an assignment asks first (${type})`);
+  h.check(!page.isClosed() && (await h.state(page)).crewId === 'PSE', 'kept, the game plays on');
   await page.close();
 }
 
@@ -234,5 +252,30 @@ async function phone(browser, base, h, width, height) {
     (await h.state(page)).vehSegment[car] !== was, 5000).catch(() => false),
           `a phone held ${way}: a tap on a button acts`);
   noErrors(h, log, `on a phone held ${way}`);
+  await page.close();
+}
+
+// The renderer's processor over 10 s, in percent of a core: a page with nothing but a
+// 640 x 480 canvas, the game's page idle at the operating screen, and the same paused.
+// Only one page is open at a time, so the renderer's time is that page's.
+async function idleBesideBareCanvas(browser, base, h, out) {
+  const cpuOver = async (seconds) => {
+    const t0 = await h.rendererCpuSeconds(browser);
+    await h.sleep(seconds * 1000);
+    return (await h.rendererCpuSeconds(browser) - t0) / seconds * 100;
+  };
+  const bare = await browser.newPage();
+  await bare.setContent('<!doctype html><body style="margin:0;background:#000">' +
+                        '<canvas width="640" height="480"></canvas></body>');
+  await h.sleep(1000);
+  out.bareCanvasCpuPercent = await cpuOver(10);
+  await bare.close();
+  const {page} = await openAtCrew(browser, base, h);
+  await enterCrew(page, h, 'idl');
+  await h.sleep(1000);
+  out.idleOperatingCpuPercent = await cpuOver(10);
+  await page.keyboard.press('F9');
+  await h.sleep(1000);
+  out.pausedCpuPercent = await cpuOver(10);
   await page.close();
 }

@@ -460,7 +460,8 @@ try {
   }, 300000);
   const saved = await firstVisit(browser, base, refs, figuresOut);
   await restoreAfterReload(browser, base, saved);
-  await pageComforts(browser, base, {check, until, sleep, state, frame, pagePoint, atOperatingScreen, watch, scratch});
+  await pageComforts(browser, base, {check, until, sleep, state, frame, pagePoint, atOperatingScreen, watch,
+                                     scratch, figures: figures && figuresOut, rendererCpuSeconds});
   const files = sizes();
   const total = Object.values(files).reduce((t, f) => t + f.gzip, 0);
   check(Object.keys(files).join(' ') === 'index.html morvant.data morvant.js morvant.wasm',
