@@ -4,7 +4,7 @@
 # the replay ends as the live run did (same screen and state at the last idle point, the
 # same exit) and that the runner's last screen is the live window's, pixel for pixel.
 #   live_replay.sh DIST RUNNER GAME [OUTDIR]
-# GAME is one of the games below (keys | pointer). With OUTDIR the recording, its
+# GAME is one of the games below (keys | pointer | stall). With OUTDIR the recording, its
 # settings and the runner's output are kept there as a scenario (GAME.replay, GAME.ini,
 # GAME.expected): how tests/scenarios/*.replay are made again.
 set -euo pipefail
@@ -86,6 +86,20 @@ case $game in
     k Return
     sleep 1
     ;;
+  stall)
+    # The machine stops for a second while the game waits for a key (a process
+    # stopped, a laptop shut): the recording holds a jump, often at an idle point where
+    # no check was due.
+    # Where the stop falls decides where the jump is written: three of them.
+    for _ in 1 2 3; do
+      sleep 0.7
+      kill -STOP "$pid"
+      sleep 1
+      kill -CONT "$pid"
+    done
+    sleep 0.5
+    k Right
+    ;;
   *) echo "no game $game" >&2; exit 2 ;;
 esac
 k m
@@ -93,6 +107,11 @@ sleep 1
 import -window "$window" "$work/live.png"
 k q
 end_game
+
+if [ "$game" = stall ]; then
+  grep -q '^[0-9]*\.[0-9]* j [0-9]' "$work/$game.replay" ||
+    { echo "the stop left no jump in the recording" >&2; exit 1; }
+fi
 
 # The replay, with the screen taken where the live run's recording ends.
 fresh_copy "$work/replay"
