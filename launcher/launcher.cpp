@@ -74,6 +74,9 @@ int Run(platform::Platform& p, const FrontEnd& fe) {
     if (!PlayerContinues(p)) return 0;  // quit at once, the screen left as it is
   }
   p.console.Write(fe.loadingLine);
+  // Shown now, not at the next read of a key: the title's loading holds the screen for
+  // as long as it lasts, and the player sees what the program is doing meanwhile.
+  p.Present();
   const auto marker = SettingsMarker(p);
   if (!marker) return End(p, fe, exit_code::kBadSettings);
 

@@ -3,7 +3,8 @@
 // OUTDIR/morvant-SIZE.png for each SIZE, and as OUTDIR/morvant.svg. Smaller sizes average
 // the pixels they cover, so the locomotive stays legible; larger ones repeat whole
 // pixels, as the game's art is meant to be seen. The SVG holds the same pixels as
-// rectangles, so that it is the picture itself at any size.
+// rectangles, so that it is the picture itself at any size. OUTDIR/window_icon.inc holds
+// the 64-pixel one as C++ bytes, for the window's icon.
 #include <png.h>
 
 #include <algorithm>
@@ -106,6 +107,17 @@ std::string Svg(const Picture& from, int x0, int y0, int side) {
          std::to_string(side) + "\" shape-rendering=\"crispEdges\">\n" + rects + "</svg>\n";
 }
 
+// The pixels as an array initialiser, rows top to bottom, 3 bytes a pixel.
+std::string Bytes(const Picture& picture) {
+  std::string text = "// Made by morvant-icons from the title picture.\n";
+  text += "constexpr int kWindowIconSide = " + std::to_string(picture.width) + ";\n";
+  text += "constexpr unsigned char kWindowIcon[] = {";
+  for (size_t i = 0; i < picture.rgb.size(); ++i) {
+    text += (i % 24 == 0 ? "\n    " : " ") + std::to_string(picture.rgb[i]) + ",";
+  }
+  return text + "\n};\n";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -136,6 +148,13 @@ int main(int argc, char** argv) {
   std::ofstream out(svg);
   if (!(out << Svg(title, x, y, side)).flush()) {
     std::fprintf(stderr, "%s: cannot write %s\n", argv[0], svg.c_str());
+    return 1;
+  }
+  constexpr int kWindowIconSize = 64;
+  const std::string inc = std::string(argv[5]) + "/window_icon.inc";
+  std::ofstream bytes(inc);
+  if (!(bytes << Bytes(Scaled(title, x, y, side, kWindowIconSize))).flush()) {
+    std::fprintf(stderr, "%s: cannot write %s\n", argv[0], inc.c_str());
     return 1;
   }
   return 0;

@@ -12,6 +12,7 @@
 
 #include "platform/lamp_look.h"
 #include "platform/sdl/sdl_keys.h"
+#include "platform/sdl/window_icon.h"
 #include "platform/video.h"
 
 namespace platform::sdl {
@@ -316,6 +317,7 @@ bool SdlHost::OpenScreen() {
     return false;
   }
   SDL_SetWindowMinimumSize(window_, kMinimumWidth, kMinimumHeight);
+  ShowGameIcon(window_);
   SDL_ShowCursor(SDL_DISABLE);  // the programs draw their own pointer
   SDL_StartTextInput();
   events_.ForgetPointer();

@@ -24,14 +24,24 @@ std::string& FallbackFolder() {
   return folder;
 }
 
+std::string& ProgramsFolder() {
+  static std::string folder;
+  return folder;
+}
+
 }  // namespace
 
 void SetReadFallbackFolder(const std::string& folder) {
   FallbackFolder() = folder;
+  ProgramsFolder() = folder;
 }
 
 const std::string& ReadFallbackFolder() {
   return FallbackFolder();
+}
+
+const std::string& ProgramFallbackFolder() {
+  return ProgramsFolder();
 }
 
 std::string ProgramFolder() {
@@ -305,6 +315,20 @@ bool Files::Write(std::string_view name, const std::vector<uint8_t>& data) {
     return false;
   }
   return true;
+}
+
+void Files::SetInstalledGame(std::string data, std::string programs) {
+  win32::FallbackFolder() = std::move(data);
+  win32::ProgramsFolder() = std::move(programs);
+}
+
+std::string Files::ProgramPath(std::string_view name) {
+  if (auto path = ResolveIn("", name)) return ".\\" + *path;
+  const std::string& programs = win32::ProgramFallbackFolder();
+  if (!programs.empty()) {
+    if (auto path = ResolveIn(programs, name)) return programs + "\\" + *path;
+  }
+  return ".\\" + std::string(name);
 }
 
 // The game directory's files, then those of the programs' folder that it does not hold.

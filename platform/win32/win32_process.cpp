@@ -40,7 +40,7 @@ bool PlainProgramName(const std::string& name) {
 // The program's file: in the game directory, else in the programs' folder; a plain file
 // only (no folder, no link that could lead elsewhere).
 std::optional<std::wstring> ProgramPath(const std::string& name, DWORD& error) {
-  const std::string& fallback = win32::ReadFallbackFolder();
+  const std::string& fallback = win32::ProgramFallbackFolder();
   for (const std::string& folder : {std::string("."), fallback}) {
     if (folder.empty()) continue;
     const std::wstring path = win32::Wide(folder + "\\" + name);

@@ -22,6 +22,7 @@ done
 # ends with 20.
 printf '#!/bin/sh\necho "MORVANT.SUP $PWD" >> "$MORVANT_TEST_LOG"\nprintf "IPATH=.\\r\\nCREW=\\r\\n" > .INI.$$ && mv -f .INI.$$ MORVANT.INI\nexit 20\n' \
   > "$prefix/libexec/morvant/MORVANT.SUP"
+printf '#!/bin/sh\necho "$*" > "$MORVANT_TEST_LOG.message"\n' > "$prefix/libexec/morvant/morvant-message"
 chmod 755 "$prefix"/libexec/morvant/*
 printf 'track v1' > "$prefix/share/morvant/MORVANT.TBL"
 printf 'IPATH=NONE\r\n' > "$prefix/share/morvant/MORVANT.INI"
@@ -103,6 +104,12 @@ for data in - relative/path; do
   [ ! -e "$top/relative" ] || fail "relative HOME: made $(find "$top/relative")"
 done
 run relative/home "$top/data" || fail "relative HOME with XDG_DATA_HOME: status $?"
+# With a display and no terminal, a refusal is shown in a window too, by the game's helper.
+rm -f "$MORVANT_TEST_LOG.message"
+status=0
+env -u XDG_DATA_HOME HOME=relative/home DISPLAY=:99 "$prefix/bin/morvant" > "$top/out" 2>&1 || status=$?
+[ $status = 1 ] && grep -q "^morvant: there is no directory for your game" "$MORVANT_TEST_LOG.message" ||
+  fail "no refusal in a window: status $status, $(cat "$MORVANT_TEST_LOG.message" 2>&1)"
 
 # Two first starts at once both start.
 for i in 1 2; do
