@@ -345,6 +345,7 @@ void SdlHost::DestroyWindow() {
   controllers_.Stop();
   flashUntil_ = -1;
   picture_.Close();
+  spread_.reset();
   if (window_) SDL_DestroyWindow(window_);
   window_ = nullptr;
   // Give the display connection up too: a child program opens its own window meanwhile.
@@ -359,16 +360,52 @@ void SdlHost::ShowRows(int first, int count, const RowPainter& paint) {
   if (window_) picture_.ShowRows(first, count, paint);
 }
 
-// The window events that follow bring the redraw at the new size; this one answers at
-// once whatever size the window has meanwhile.
+// Full screen is the window manager's to give. Without one SDL still believes it given and
+// takes the display's size for the window's, which then shows a corner of the picture:
+// there the window itself is made borderless over the display, and put back on the second
+// switch. The window events that follow bring the redraw at the new size; this one
+// answers at once whatever size the window has meanwhile.
 void SdlHost::ToggleFullScreen() {
-  SDL_SetWindowFullscreen(window_, FullScreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (spread_) {
+    SDL_SetWindowBordered(window_, SDL_TRUE);
+    SDL_SetWindowSize(window_, spread_->width, spread_->height);
+    SDL_SetWindowPosition(window_, spread_->x, spread_->y);
+    spread_.reset();
+  } else if (FullScreen()) {
+    SDL_SetWindowFullscreen(window_, 0);
+  } else if (WindowManagerFrames()) {
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  } else {
+    SpreadOverDisplay();
+  }
   picture_.Redraw();
 }
 
-bool SdlHost::FullScreen() const {
-  return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+// A window manager that runs tells the frame it draws around the window; a window with
+// no frame around it has nobody to make it full screen.
+bool SdlHost::WindowManagerFrames() const {
+  SDL_PumpEvents();
+  int top = 0, left = 0, bottom = 0, right = 0;
+  return SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0 &&
+         (top | left | bottom | right) != 0;
 }
+
+void SdlHost::SpreadOverDisplay() {
+  SDL_Rect bounds;
+  if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &bounds) != 0) return;
+  WindowPlace place;
+  SDL_GetWindowPosition(window_, &place.x, &place.y);
+  SDL_GetWindowSize(window_, &place.width, &place.height);
+  spread_ = place;
+  SDL_SetWindowBordered(window_, SDL_FALSE);
+  SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+  SDL_SetWindowSize(window_, bounds.w, bounds.h);
+}
+
+bool SdlHost::FullScreen() const {
+  return window_ && (spread_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0);
+}
+
 void SdlHost::WriteText(std::string_view utf8) {
   std::fwrite(utf8.data(), 1, utf8.size(), stdout);
   std::fflush(stdout);

@@ -85,6 +85,8 @@ class SdlHost final : public Host {
   void MovePointer(int x, int y);
 
   void ToggleFullScreen();
+  bool WindowManagerFrames() const;
+  void SpreadOverDisplay();
   void DestroyWindow();
 
   // Around the game (sdl_host_overlay.cpp): the host's own keys, the overlay, the pause.
@@ -117,6 +119,9 @@ class SdlHost final : public Host {
   Controllers controllers_;
   // The window's last size and place while not full screen, kept for its next opening.
   std::optional<WindowPlace> windowed_;
+  // The window as it was before it was spread borderless over the display (full screen
+  // where no window manager gives it).
+  std::optional<WindowPlace> spread_;
   double startTimeOfDay_ = 0;
   Date startDate_;
 

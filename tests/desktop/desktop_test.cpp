@@ -388,8 +388,8 @@ TEST_F(DesktopTest, ABandShownAloneBetweenMultiplesLeavesWhatTheWholeFrameWould)
 }
 
 TEST_F(DesktopTest, AltEnterTogglesFullScreenFilledAt43AndGivesNoKey) {
-  // Full screen is the window manager's to give; a bare X server has nobody to ask.
-  if (!x.WindowManagerRuns()) GTEST_SKIP() << "full screen needs a window manager";
+  // With a window manager it gives full screen; on a bare X server the window is spread
+  // over the display itself. Either way the picture is whole in the window it is drawn in.
   auto frame = RimmedFrame();
   host.Present(frame.data());
   x.Tap(XK_Return, {XK_Alt_L});
