@@ -263,14 +263,20 @@ void Win32Host::Draw(HDC dc, int x, int y, int w, int h) {
   if (pixels_.empty() || w <= 0 || h <= 0) return;
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof info.bmiHeader;
+  // Only the rows [y, y + h) are handed over, as a bitmap of their own: the source then
+  // spans the bitmap's whole height, so where Windows puts a top-down bitmap's origin
+  // cannot move the rows.
+  y = std::max(0, y);
+  h = std::min(h, height_ - y);
+  if (h <= 0) return;
   info.bmiHeader.biWidth = width_;
-  info.bmiHeader.biHeight = -height_;  // top row first, as the pixels are kept
+  info.bmiHeader.biHeight = -h;  // top row first, as the pixels are kept
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
-  // The scan lines handed over are the rows [y, y + h) of the window's pixels.
   ::SetDIBitsToDevice(dc, x, y, static_cast<DWORD>(w), static_cast<DWORD>(h), x, 0, 0,
-                      static_cast<UINT>(height_), pixels_.data(), &info, DIB_RGB_COLORS);
+                      static_cast<UINT>(h), pixels_.data() + static_cast<size_t>(y) * width_,
+                      &info, DIB_RGB_COLORS);
 }
 
 void Win32Host::ShowRows(int first, int count, const RowPainter& paint) {
