@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Checksums that tie a recording to what it was made with: the data files, the screen
 // and the program's state at an idle point, and the build.
 #pragma once

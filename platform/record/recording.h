@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A recording: everything a Host answered during one run, in the order it was asked,
 // with where in the run it was asked. A run is a pure function of these answers, so the
 // recording replays to the same screen.
