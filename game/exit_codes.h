@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The codes a program of the chain ends with. The game's codes tell the launcher what
 // went wrong (or that the player asked for the run options); the setup program's code
 // sends the launcher back to the title and the game. The launcher picks its final

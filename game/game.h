@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One run of the game program: the platform it runs on, the shared state and each
 // module's own state. Every routine takes it as its first argument. It sits above the
 // subsystem folders because it holds a piece of each; the state headers it gathers hold

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Which folder of the game may include which: each folder builds on the ones listed for
 # it, never on a folder above it. Run by the build (a stamp that every game source and
 # header feeds), so an include that breaks the order stops the build with the file and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Numbers read and rounded the way every file reader of the game does it, and the one
 // short form in which the clock, the due time and the date are shown.
 #pragma once

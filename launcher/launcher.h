@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The launcher MORVANT and the installer front-end INSTALL: they check the machine, show
 // the title and run the setup program and the game as their exit codes ask.
 #pragma once

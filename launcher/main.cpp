@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MORVANT, the program the player starts: the game and the setup program run inside it,
 // in its window.
 #include "launcher/chain/children_inside.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the launcher and the installer write through the DOS console, in code page 437.
 // Their line end is a line feed followed by a carriage return.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The title picture MORVANT.HDR: four run-length-coded bit planes shown in three bands
 // of the graphics screen on a colour-1 background.
 #pragma once

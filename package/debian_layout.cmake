@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Run by CPack on the staged package before it is packed: Debian keeps the programs of
 # games in /usr/games, where every player's PATH has them. The command finds the rest
 # relative to itself, and games/ lies as deep as bin/.

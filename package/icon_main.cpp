@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // morvant-icons TITLE.png X Y SIDE OUTDIR SIZE...: the application icon, cut from the
 // title picture as the launcher shows it (a SIDE x SIDE square at X, Y) and written as
 // OUTDIR/morvant-SIZE.png for each SIZE, and as OUTDIR/morvant.svg. Smaller sizes average

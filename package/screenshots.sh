@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # screenshots.sh RUNNER DIST SCRIPT OUTDIR: plays SCRIPT through the headless runner in a
 # scratch copy of the game directory DIST and keeps the pictures it takes in OUTDIR.
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // DOS console output: a teletype on the screen, graphics or text, and in text mode the
 // terminal too.
 #pragma once

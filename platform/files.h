@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // DOS file services: files by name in the current directory, and wildcard search. What
 // the game directory does not hold is read from the installed game, which is never written.
 #pragma once

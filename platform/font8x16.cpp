@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 8 x 16 glyphs of code page 437, converted once from GNU Unifont
 // (unifont.hex of the Debian package unifont) by tools/font/cp437_font.py.
 // GNU Unifont is dual-licensed under the GNU GPL version 2 or later with the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The graphics layer the game draws with: lines, boxes, circles, fills, saved screen
 // rectangles and text in the 8 x 16 character grid, all on the 640 x 480 planar screen.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a backend gives the platform: time, input events, a place to show the screen and
 // a terminal. The desktop backend (platform/sdl) and the test backend (platform/headless)
 // implement it; nothing else knows which one runs.

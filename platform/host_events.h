@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a backend has taken from its window and not yet handed to the platform. It keeps
 // what it last said of the pointer, so that only changes are reported, and lets only the
 // latest of several moves in a row stand: the mouse driver wants the place, not the path,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The key buffer: DOS-style key codes, read without waiting.
 #pragma once
 #include <cstdint>

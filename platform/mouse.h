@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mouse driver's state: what interrupt 0x33 keeps for its callers.
 #pragma once
 #include <array>

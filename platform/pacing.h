@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How long the programs' empty counting loops and pauses last. One place for all of it,
 // chosen so that the default speed (SPEED=30, a delay of 3) plays well: a pass of the
 // operations loop waits 27 rounds (about 0.1 s, so a held arrow key moves the train about

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The machine the programs run on: our stand-in for DOS, the video BIOS, the VGA, the
 // mouse driver and the timer, over a backend (Host). Every read of input or of the time,
 // and every pause, is a checkpoint at which a due clock tick runs.

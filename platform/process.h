@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // DOS "load and execute": a program starts a child program by name, waits for it and
 // gets back its exit code, or the DOS error code when the child could not be started.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lines of a settings file (KEY=value, one a line), read the one way every program
 // reads them: the game, the setup program and the launcher alike.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the player was last shown, kept to tell which rows of the screen changed since:
 // a frame then costs only the rows that differ, and an unchanged screen nothing but a
 // compare.

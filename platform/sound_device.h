@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound driver the game loads: the driver file only carries a signature ("CT" Sound
 // Blaster, "PC" speaker, "GE" other cards, at bytes 3 and 4); the driver that answers is
 // this native one, which honours the voice driver's function table and plays Creative

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text screen of mode 3: 80 x 25 cells of a character and its attribute, as the PC
 // kept them in its text memory, and how they are drawn into the 640 x 480 frame.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Time of day, the date, the random generator and the one-second event.
 #pragma once
 #include <cstdint>

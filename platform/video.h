@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Display memory and colour: four bit planes, the attribute registers, the DAC and the
 // colour paging that the game's fades rely on.
 #pragma once

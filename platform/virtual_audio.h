@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sound for backends with virtual time: nothing is heard, but a clip takes its length.
 // PlayPcm books the clip after what is still booked; WaitPcm moves time on through the
 // host's own `advance`, so a program waiting for its sound lets exactly that time pass.

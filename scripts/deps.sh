@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages the build and the tests need, when any is missing.
 # Sourced by ./play and ./test so that a fresh machine needs nothing by hand.
 morvant_install_deps() {

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # ./play --web: builds the browser build into build-web/site (index.html, morvant.js,
 # morvant.wasm, morvant.data) and serves it gzip-compressed on http://127.0.0.1:8080/ (or
 # the next free port; --port N for that one only). With --build-only it stops after the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The questions setup asks on the terminal, one run option after the other. Enter keeps
 // the value shown in brackets; an answer the game would not accept is asked again; at the
 // end of the input every remaining value is kept.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MORVANT.SUP, the setup program: asks for the run options on the terminal and writes
 // MORVANT.INI. Without a terminal it writes the values it has.
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the two forms of the setup program (the terminal questions and the screen
 // dialogue) offer alike: the speeds, the card parameters' hint, the device in use.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The run options as a full-screen dialogue on the text screen, worked with the keys:
 // every option on a line of its own with its letter and its current value, what the value
 // means under the list, and the keys that work at the bottom.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The run options that setup asks for and writes into MORVANT.INI, each held as the
 // exact text of its value, and the checks that keep every value one the game accepts.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MORVANT.SUP from start to end: read what the settings file holds, ask (in the window's
 // dialogue, or on a terminal), write the settings file, and end with the code that sends
 // the launcher to the game.

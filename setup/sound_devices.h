@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound devices setup offers, and the driver files in the installation that serve
 // them. A driver file is known by its signature, the two characters at bytes 3 and 4.
 #pragma once

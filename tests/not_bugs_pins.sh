@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Every entry of NOT-BUGS.md names the test that pins it; each name must be a test that
 # exists, so a renamed or removed pin shows here instead of leaving an entry unguarded.
 #   not_bugs_pins.sh NOT-BUGS.md TEST_BINARY...

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Plays one scenario through the headless runner in a scratch copy of the game
 # directory and compares what the runner prints with the scenario's .expected file.
 # A scenario is NAME.script (statements; a first line "# args: ..." gives extra runner

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's sixteen colours at full brightness, as 6-bit red, green and blue. One table
 // for the game's palette and for the tools that draw its pictures and previews.
 #pragma once

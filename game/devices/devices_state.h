@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Memory the screen and sound routines keep for the whole run.
 #pragma once
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's own font: 64 glyphs for the codes 32 to 95, 8 pixels wide and 10 rows
 // high, bit 7 leftmost. "^" and "_" are arrows, "#$" the alarm sign, "*" a check mark,
 // "[" "]" left and right arrows and "\\" a thick bar.

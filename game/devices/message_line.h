@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The message line at the bottom of the screen, and texts drawn at a chosen place.
 #pragma once
 #include <cstdint>

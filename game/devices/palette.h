@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's colours and its fades, done by switching colour pages.
 #pragma once
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The schematic pictures and the screen frame: loading them from their files, the
 // six-page working area off screen, and copying the part in view onto the screen.
 #pragma once

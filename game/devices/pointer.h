@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one way the game talks to the mouse driver.
 #pragma once
 #include <cstdint>

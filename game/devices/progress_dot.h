@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dots that count the steps of a load along the bottom of the screen.
 #pragma once
 #include "game/game.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound routine: starts the driver, plays the game's clips.
 #pragma once
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the sound routine keeps from its start request to the end of the program.
 #pragma once
 #include <cstdint>

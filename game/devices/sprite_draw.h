@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The small pictures that change during play: drawn into the off-screen working area,
 // erased from it again by restoring the schematic under them, and the consist-panel
 // cells drawn straight onto the screen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text in the game's own 8 x 10 font, straight into display memory.
 #pragma once
 #include <cstdint>

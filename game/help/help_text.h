@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help lines of MORVANT.DAT and the viewer's way through them, apart from the screen
 // and the keyboard.
 #pragma once

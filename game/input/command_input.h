@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Command input: keys, the button row and the pointer, turned into command numbers.
 #pragma once
 #include <cstdint>

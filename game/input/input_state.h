@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command-input routine's own state: the button row's highlight and pressed look.
 #pragma once
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MORVANT.MIS, the car movements an assignment is drawn from, and the draw itself.
 #pragma once
 #include <optional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The segment and signal numbers that the game program fixes and the layout must give a
 // place: where the train is made up, where it must end, where the main line is checked
 // and where the dispatcher works. The game's rules and the layout tools (which build and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's shared state: one block that every module reads and writes directly.
 // Tables hold capacity + 1 elements and are indexed from 1; element 0 is never used
 // (except cursorImage, which starts at 0).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MORVANT.TBL: the cursor picture and the switches, signals, whistle posts and track
 // segments of the layout, read whole each time an assignment is set up.
 #pragma once

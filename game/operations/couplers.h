@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Couplers: selecting and operating them, and what follows every change of coupling.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dispatcher: signals cleared on request, the other trains, clearing the main.
 #pragma once
 

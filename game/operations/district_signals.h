@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The four signals at the district boundaries follow the picture of the schematic that is
 // loaded: the district in view is open, the others are closed off.
 #pragma once

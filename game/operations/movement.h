@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Moving the train one segment, with the rule checks ahead of it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Operations: the game proper, until the player asks for the menu.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The operations module's own variables; they live for the whole run.
 #pragma once
 #include <cstdint>

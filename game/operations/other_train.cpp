@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/operations/other_train.h"
 
 #include "game/devices/pictures.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The other train: a car, a coupler piece and an engine running rightward past the local.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The operating rules: every violation is charged, announced and acknowledged the same
 // way, and the two checks that are more than a comparison live here too.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The work of the assignment: cars credited where they belong, and the end of the
 // assignment with its pension credits and rating.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Switches: selecting, the free-switch test and throwing.
 #pragma once
 

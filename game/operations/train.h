@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The train: the vehicles coupled, directly or through others, to the engine, and its
 // side view in the consist panel below the schematic.
 #pragma once

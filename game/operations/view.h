@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The schematic view: which 80 of the 480 columns are in the window, the marker on the
 // overview bar, the pictures and working slots behind the window, and the scene of
 // switches, signals, couplers and vehicles drawn over them. All leave the pointer shown.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The crew identification: asked for when none is set, shown on the status panel.
 #pragma once
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving an assignment to the crew's file and picking a saved one to restore: the prompts,
 // the picker and the checks around them (the file's text is save_file.h's).
 #pragma once

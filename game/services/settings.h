@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The run options from MORVANT.INI, read once at start-up. The layout's constants are
 // copied into the shared state at the same time; their values are the layout's own
 // (game/layout/layout_roles.h).

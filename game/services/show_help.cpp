@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/services/show_help.h"
 
 #include "game/devices/pointer.h"

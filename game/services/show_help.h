@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Help from the menu: the viewer with the clock off and the pointer hidden.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main menu: nine choices over the schematic window.
 #pragma once
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game program from start to end: start-up, the loop between operations and the
 // main menu, and the two ways out.
 #include "game/shell/main_program.h"

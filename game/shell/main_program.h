@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game program MORVANT.OVL from start to end.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main program's own variables.
 #pragma once
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's state as JSON, for the headless runner's dump and for tests.
 #pragma once
 #include <cstdint>

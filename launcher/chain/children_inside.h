@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole chain of programs in one process: the launcher (or the installer) runs the
 // game and the setup program inside itself, on its own Platform, so that one screen
 // serves them all as one screen did on DOS. The headless runner, the desktop programs and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The test backend: virtual time, scripted input, nothing on screen. The script's
 // statements run one at a time at the program's idle points (reads that find nothing
 // new), so a run is the same every time for the same script, clock and date.

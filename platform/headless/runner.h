@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // morvant-headless: one program on the test backend, driven by a script.
 #pragma once
 #include <functional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the game's own text back off the screen, for the runner's `read`.
 #pragma once
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The headless runner's scripts: one statement per line, '#' starts a comment.
 #pragma once
 #include <stdexcept>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Writes build_id.h with the source revision (git describe), touching it only when the
 # revision changed, so that a build with nothing new compiles nothing.
 execute_process(COMMAND git describe --always --dirty WORKING_DIRECTORY ${SOURCE}

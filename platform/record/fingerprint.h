@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Checksums that tie a recording to what it was made with: the data files, the screen
 // and the program's state at an idle point, and the build.
 #pragma once
@@ -11,8 +12,10 @@
 
 namespace platform::record {
 
-// Fast enough for a whole frame at every idle point that follows a new one.
+// Of data files, state reports and (format 2) the frame.
 uint32_t Checksum(const void* data, size_t bytes);
+// The same strength over a frame, several times faster (recording format 3 on).
+uint32_t ScreenChecksum(const void* data, size_t bytes);
 inline uint32_t Checksum(std::string_view text) { return Checksum(text.data(), text.size()); }
 
 // Every file the programs may read in the current directory: regular files with DOS

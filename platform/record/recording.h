@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A recording: everything a Host answered during one run, in the order it was asked,
 // with where in the run it was asked. A run is a pure function of these answers, so the
 // recording replays to the same screen.
@@ -29,7 +30,8 @@ namespace platform::record {
 constexpr int kFormatVersion = 3;
 // Format 2 checksummed the state's JSON report; 3 takes the program's own sum of it. A
 // build reads both.
-constexpr int kSummedStateVersion = 3, kOldestFormatVersion = 2;
+// From 3 on the screen's checksum is ScreenChecksum too.
+constexpr int kSummedStateVersion = 3, kLanedScreenVersion = 3, kOldestFormatVersion = 2;
 constexpr const char* kMagic = "MORVANT-RECORDING";
 
 // Where in a run a host call was made: the number of idle points (calls of Host::Idle)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A Host that records: it passes every call to the host it wraps and writes down every
 // answer the program could not have known beforehand, with where in the run it was
 // asked. The clock it gives the program moves by exactly the time each wait asked for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A Host that answers from a recording. It passes the screen, the text and (when it keeps
 // a pace) the sound to the host it wraps, and at the idle point where it hands over
 // ("take over") it gives that host every call from then on. A program that asks for

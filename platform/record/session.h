@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starting a recording or a replay, the same way on every backend: the heading of a new
 // recording, and whether a recording may be replayed here.
 #pragma once

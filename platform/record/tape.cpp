@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/record/tape.h"
 
 #include "platform/platform.h"
@@ -7,7 +8,9 @@ namespace platform::record {
 
 uint32_t Snapshot::Screen() {
   if (!screenKnown_ && pixels_ != nullptr) {
-    screen_ = Checksum(pixels_, sizeof(uint32_t) * kScreenWidth * kScreenHeight);
+    const size_t bytes = sizeof(uint32_t) * kScreenWidth * kScreenHeight;
+    screen_ = version_ >= kLanedScreenVersion ? ScreenChecksum(pixels_, bytes)
+                                              : Checksum(pixels_, bytes);
     screenKnown_ = true;
   }
   return screen_;

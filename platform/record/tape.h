@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the recording and the replaying host keep alike, so that both count a run's
 // positions and take its checksums the same way.
 #pragma once

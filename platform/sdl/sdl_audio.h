@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop backend's sound: clips of 8-bit unsigned PCM played through SDL's audio
 // device, opened the first time a clip plays. Waiting for a clip blocks on a condition
 // the audio thread signals when the clip's last sample has been handed over. When no

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop backend: a window that shows the 640 x 480 screen fitted to its size, the
 // keyboard and the mouse as the programs expect them, and real time.
 #pragma once

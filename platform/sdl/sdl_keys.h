@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The PC keyboard as the programs know it, from SDL's key positions. Keys that DOS
 // delivers as a control character or as character 0 plus a scan code are decided here,
 // by position; printable characters come from SDL's text input instead, so that the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What each program's main needs on the desktop: the player's desktop options, a window
 // host, the platform over it, and the program run on them.
 #pragma once

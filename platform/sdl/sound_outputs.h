@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whether this machine could have a sound output at all, found without SDL's audio: a
 // failed search by SDL loads and runs much of ALSA, PulseAudio and their libraries, whose
 // pages then stay with the game to its end, for nothing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture through SDL's renderer. With the software renderer (the one preferred)
 // sharp scaling goes into a window-sized texture in one pass and changed rows go to the
 // window alone; other renderers go through a render target at the next whole multiple.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the C++ library of the browser build (the libc++ of Debian's emscripten) lacks
 // of C++20, so that the game and the platform compile there as they stand. Included
 // ahead of every source of the web build; empty where the library has it all.

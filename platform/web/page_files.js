@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player's own files: MORVANT.INI and every <crew>.SAV are kept in IndexedDB
 // (/saved, IDBFS) and brought into the game directory (/game, in memory, with the data
 // files preloaded) before the programs start. Every write of one of them (the programs

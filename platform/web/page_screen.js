@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page's screen: the 640 x 480 frame on a canvas, scaled by the desktop's sharp rule
 // (the largest 4:3 area that fits, whole multiples pixel-exact, in between nearest
 // neighbour up to the next whole multiple and then a linear filter down), the pointer

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page's sound: clips of 8-bit unsigned PCM through Web Audio, one after another.
 // Browsers let a page be heard only after the player's first key or click, so the audio
 // context is made then; clips before it are silent (their time still passes, kept by

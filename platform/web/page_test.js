@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The test hook, only on a page opened with `?test`: the running program's state as the
 // headless runner's `dump` writes it, and the page's own counters.
 Module.page = Module.page || {};

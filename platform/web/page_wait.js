@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The programs' waits for input: over when their time is up or at the first key, click
 // or pointer move, whichever comes first. A wait ended by input leaves no timer behind:
 // each timer that fires wakes the tab for nothing.

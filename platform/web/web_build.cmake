@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The browser build: `emcmake cmake -S . -B build-web -DMORVANT_DATA_DIR=build/dist`.
 # The game, the launcher and setup compile as they stand; the web backend replaces SDL,
 # and the page is laid out in build-web/site: index.html, morvant.js, morvant.wasm and

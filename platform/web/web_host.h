@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The browser backend: the page's canvas shows the 640 x 480 screen, the browser's key
 // and pointer events become the programs' input, Web Audio plays the sound, and the
 // programs' waits give the browser its turn (Asyncify), so the page stays responsive

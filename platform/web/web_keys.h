@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The PC keyboard as the programs know it, from the browser's key events. As on the
 // desktop, keys that DOS delivers as a control character or as character 0 plus a scan
 // code are decided by their position (KeyboardEvent.code); printable characters come

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page's program: the launcher with the game and the setup program run inside it,
 // in the one canvas, as on the desktop (the goodbye stays in view until a key or a click), in the page's game directory (/game: the data files preloaded, the
 // player's settings and saved assignments brought back from IndexedDB by page_files.js).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player's choices for the desktop window, which the DOS programs never had: kept in
 // the game directory's MORVANT.DSK (apart from the programs' own MORVANT.INI) and given
 // on the command line for one run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the 640 x 480 picture goes in a window of any size, and how a point of the window
 // leads back to a pixel of the picture. Plain arithmetic, kept apart from SDL so that
 // every size can be checked without a display.

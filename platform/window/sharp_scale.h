@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sharp scaling in one pass: the picture as if each pixel were repeated to a whole
 // multiple and that smoothed linearly down to the window, without the repeated picture
 // ever being made. Which picture pixels and weights each window column and row takes is

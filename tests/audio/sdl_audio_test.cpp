@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SdlAudio under SDL's dummy driver, which takes samples at the device's pace like a real
 // card: a clip is heard soon after it is handed over and a wait lasts as long as the clip.
 // Bounds are loose, for a loaded machine.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whether a sound output may be there, over a made-up file tree and environment.
 #include "platform/sdl/sound_outputs.h"
 

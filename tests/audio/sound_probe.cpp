@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Measures the desktop backend's sound: the delay from handing a clip over to the audio
 // device taking its first samples, the gap a sound of several clips leaves between them,
 // and the processor time a playing sound costs. Run with SDL_AUDIODRIVER set as wanted

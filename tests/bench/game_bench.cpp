@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the game costs the machine: one operations pass, one move with its redraw, one
 // full-screen present and the set-up of an assignment, on the shipped railway and the
 // unit tests' backend (virtual time, so pauses and fades cost no waiting here).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The yardstick for the measurements: a bare SDL2 window of the game's first size, with
 // SDL's software renderer, that sleeps in SDL_WaitEvent and shows a new colour for each
 // key. Nothing of ours is in it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Measurements through the whole platform, as the game waits for the player:
 //   desktop_core_probe idle SECONDS   a program in the graphics mode reading keys with
 //                                     Inkey until one comes (prints "ready platform")

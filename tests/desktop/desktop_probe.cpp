@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Measures the desktop backend on an X server:
 //   desktop_probe idle SECONDS   open the window and wait for a key as the programs'
 //                                idle reads do (prints "ready" once the window is up)

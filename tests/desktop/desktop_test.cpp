@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop backend against a real X server (run under xvfb-run): the window, the keys
 // by DOS code, the picture as the server shows it, the pointer, waiting, and closing.
 #include <X11/keysym.h>

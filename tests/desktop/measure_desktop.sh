@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # All measurements of the desktop backend in one run on one virtual X server: idle
 # processor use, key-to-frame latency, the cost of showing frames and resident memory:
 # SDL's software renderer (the game's own choice) and its accelerated (OpenGL) one, each

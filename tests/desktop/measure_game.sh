@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real game measured as a player meets it, on one virtual X server in one run:
 # processor use in each state where it waits for the player, key to screen for an
 # arrow move and for Tab, resident memory, each against a bare SDL2 window that waits

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Processor use of an idle game window waiting for a key, from /proc/<pid>/stat
 # (utime + stime), as a percentage of one core.
 #   measure_idle.sh PROBE [RENDERER] [SECONDS]

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real game's window resized and switched to full screen, watched from outside
 # (morvant_resize_latency): the time from the request to the fitted picture on the X
 # server and what every frame before it showed, without and with a window manager, on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the picture goes in windows of every size, how the pointer leads back, the size the
 // first window opens at, and the player's desktop options; no display needed.
 #include <gtest/gtest.h>

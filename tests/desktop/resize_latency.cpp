@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A window's new size to the fitted picture on the screen, measured from outside: the
 // window titled TITLE is set to 1280 x 960 (twice the picture, pixel-exact) and read back
 // as the reference picture; then, N times over, each SIZE (WxH, or "full" for Alt+Enter

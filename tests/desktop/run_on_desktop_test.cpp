@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A program run the way every main runs it, through RunOnDesktop and the platform core:
 // exit codes, the window closing mid-loop, a key reaching Inkey, a frame reaching the
 // screen, and no display at all.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Key to screen, measured from outside as the player sees it: an XTest key press sent to
 // the window titled TITLE, then the window's pixels read back from the X server until a
 // band of rows changes.

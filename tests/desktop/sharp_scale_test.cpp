@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sharp scaling in one pass against the two steps it stands for (repeat to a whole
 // multiple, then smooth linearly down), and a frame's changed rows scaled alone against
 // the whole picture scaled again; no display needed.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a command on the current X display with the openbox window manager looking after
 # its windows: started first, waited for, and stopped afterwards.
 #   with_openbox.sh COMMAND [ARGS...]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plays the player and the window manager against our window on an X server: finds the
 // window by its title, types with XTest, moves and clicks the pointer, asks the window to
 // close, and reads the pixels the server really shows.

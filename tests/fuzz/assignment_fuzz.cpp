@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MORVANT.MIS: the draw of a new assignment, then the switch list's records read back.
 #include <cstdlib>
 

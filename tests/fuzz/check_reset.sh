@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks that a fuzz target leaves nothing behind from one input to the next: runs its
 # seeds and up to LIMIT inputs of its corpus in one process, then each of them alone, and
 # compares what each left (the digests of outcome.h). A difference means an input found

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame picture in MORVANT.DAT: loaded off screen, then shown.
 #include "fuzz_dir.h"
 #include "fuzz_game.h"

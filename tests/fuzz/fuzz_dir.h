@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What every fuzz target shares: one scratch directory per process, entered at start-up,
 // into which each input is written as the file the reader under test opens.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One backend, platform and game for the whole process, brought back before each input to
 // the state a new one has: building them anew every time would cost more than the readers
 // do (the platform's frame and display copies alone are 1.4 MB). The reset must be

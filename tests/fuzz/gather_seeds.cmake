@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Copies the shipped data files a fuzz target reads (those the build has made) and the
 # hand-made seeds of its folder into its seed corpus; adds cuts of a shipped file at the
 # sizes its reader tells apart (CUT=FILE:SIZE,SIZE...); and joins the target's

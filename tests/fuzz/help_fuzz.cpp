@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help text in MORVANT.DAT as the viewer reads it, paged through every way the viewer
 // offers, then left. Every line a page would show is read whole and must lie in the file.
 // Drawing the pages is the same for any text and costs more than all the rest, so the

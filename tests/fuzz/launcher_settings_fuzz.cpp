@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The launcher's look at the first ten bytes of MORVANT.INI, through its whole chain.
 // The bytes after them (which the launcher never reads) stand for what its children
 // answer: each child the launcher starts ends at once with the next of them as its exit

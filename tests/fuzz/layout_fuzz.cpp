@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MORVANT.TBL through the whole set-up of an assignment and the view drawn from it, the
 // other data files as shipped: what the loader took in must be safe to draw.
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What an input leaves behind, as one digest line printed after it when the environment
 // has MORVANT_FUZZ_DIGEST set. check_reset.sh compares the digests of inputs run one
 // after the other in one process with those of each run alone: they differ when some

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A schematic picture file: loaded, pages of it copied to the working area, and shown.
 // Only how much of the buffers the file fills depends on it; the copies after the load
 // take the same bytes whatever they hold, so the first and last pages and the one past

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fuzzes every target for MINUTES each, JOBS at once (default: all of them), and prints
 # one line per target: executions, executions a second of its own processor time (what
 # one core would give it alone; of the time that passed, when the machine is shared,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A saved assignment, read by the loader over an assignment in play (the shipped files,
 // set up once); a file it takes is then drawn as the game goes on with it. The file
 // picker before it reads no file of the player's and draws the same for any input.

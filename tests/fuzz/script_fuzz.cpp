@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A script file as the headless runner reads it. The program ends at once, so no
 // statement runs: a fuzzed "shot" or "dump" must never write where it names.
 #include <sstream>

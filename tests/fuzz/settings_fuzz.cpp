@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MORVANT.INI as the game reads it at start-up.
 #include <cstdlib>
 

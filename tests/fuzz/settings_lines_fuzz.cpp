@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings reader every program shares (platform/settings_file.h), on its own: the
 // lines it finds in the text at once, in pieces of every small size (a CR LF split
 // between two pieces, a piece that ends at a ^Z) and in the file as Files reads it must

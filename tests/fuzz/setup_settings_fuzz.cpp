@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The setup program taking over what an old MORVANT.INI holds, without a terminal.
 #include <sstream>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound routine with a fuzzed MORVANT.FSD.
 #include "sound_fuzz.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound routine with a fuzzed driver file, for the device its first byte picks (its
 // remainder by 3: a card, the speaker, the other card). The driver reads no byte before
 // its signature, so the choice takes nothing from what is fuzzed, and lets a signature

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound routine's three readers share one set-up: the settings, the clips and the
 // driver file of a sound device, all from the shipped files but the one being fuzzed.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound routine with a fuzzed MORVANT.INI.
 #include "sound_fuzz.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MORVANT.HDR as the title reads it: the start of the file, decoded into the four planes
 // it shows. Showing them is the same for every input and costs two whole frames, so it is
 // left to the launcher target, which shows the shipped title on each of its runs.

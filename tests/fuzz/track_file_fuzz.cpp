@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MORVANT.TBL as an assignment's set-up reads it.
 #include <cstdlib>
 

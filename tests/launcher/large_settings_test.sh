@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A settings file of 100 MB costs the game, the launcher and the setup program no more
 # than 1 MB above what they take with a small one, and they are done with it quickly:
 # one file of line ends alone (the game stops at its first line) and one of lines with a

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real MORVANT program: without a display it ends as on a machine without VGA; on a
 # display (Xvfb) a missing child file ends the chain with the DOS error's message.
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MORVANT and INSTALL as the player meets them, on a real (virtual) X server: the real
 // programs in a scratch copy of the game directory, driven through XTest, the screen read
 // back from the server. The game and the setup program run inside the launcher, in its

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Processor use of the chain's waits in its one window, as a percentage of one core, from
 # the run time of all the launcher's threads (/proc/<pid>/task/*/schedstat, nanoseconds):
 # the setup dialogue and the goodbye over SECONDS each, the title over its 1.5 s hold.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # MORVANT.SUP as the launcher runs it: without a terminal it writes the values it has;
 # on a terminal (a pseudo-terminal made by script(1)) it asks for them.
 set -euo pipefail

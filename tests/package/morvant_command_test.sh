@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # morvant_command_test.sh MORVANT APP_ID: the morvant command against a stand-in
 # installation (programs that log where and how they were started): the game directory
 # it makes and what it keeps there, its options, the name it gives the windows, and a

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # package_test.sh BUILD: the Debian package as a player gets it. Packs the built tree with
 # CPack, checks it with Debian's own tools (lintian, desktop-file-validate, appstreamcli,
 # man), unpacks it into a scratch root and plays the installed `morvant` under Xvfb to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // morvant-play-through OUT COMMAND [ARG...]: starts COMMAND (the installed `morvant`)
 // with standard output into OUT and plays it as a player would on an X server: waits for
 // the title and then the operating screen (colours read back from the server), enters a

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Every figure in one run: the benchmarks' medians, then the desktop backend and the real
 # game on the desktop.
 #   measure_all.sh [BUILD_DIR]   (default build-release; configure it with

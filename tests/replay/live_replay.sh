@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Plays a game in a real window under a virtual X server, driven by xdotool, recording
 # it with --record; then replays the recording in the headless runner and checks that
 # the replay ends as the live run did (same screen and state at the last idle point, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // morvant-headless: runs the game, the launcher or the installer on the test backend.
 #ifdef _WIN32
 #include <fcntl.h>

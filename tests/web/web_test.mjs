@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The browser build played in Debian's headless Chromium: the page is loaded from a local
 // server, driven with real key and pointer events, read back through its test hook
 // (`?test`), saved, reloaded and restored from IndexedDB, and its frames compared pixel

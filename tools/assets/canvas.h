@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A picture of colour numbers (0..15) that the asset tools draw into, and the ways out of
 // it: bit planes for the game's files, PNG for the previews.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MORVANT.DAT: 36-byte records. Record 1 starts with the byte offset of the frame
 // picture (16-bit little-endian); records 2 on hold the help text, one 36-character line
 // each; the run-length coded frame picture follows the last line.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Makes MORVANT.DAT from the help text and the frame layout, and previews of the frame:
 // as the player first sees it, and with sample figures in the places the game fills in.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the screen frame from its layout source (data/frame/frame.txt) onto a whole
 // 640 x 480 screen, and cuts the frame picture's 248 lines out of it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's name in large letters, for the title picture and the frame's name plate:
 // 20 x 20 pixel glyphs of the letters of MORVANT, where the 8 x 10 font scaled up would
 // give blocks instead of diagonals.

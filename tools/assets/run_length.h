@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The run-length code of the frame and title pictures: a byte other than 0xD9 stands for
 // itself, 0xD9 n v for n copies of v (n 1..255), 0xD9 0 ends a plane.
 #pragma once

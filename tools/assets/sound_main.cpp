@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Makes MORVANT.FSD, the game's sound clips, from their recipe, and the three sound
 // driver files. Each clip is a Creative Voice sound data block (8-bit unsigned PCM)
 // followed by a terminator block; the file starts with nine offsets counted from its

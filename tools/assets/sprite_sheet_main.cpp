@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders the sprite set for review: every picture with its number, the consist panel as
 // the game lays it out, and short trains on level and sloped track with their couplers,
 // so that a fault of shape or placement shows at a glance.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Makes MORVANT.HDR, the title picture, from its drawing source, and a preview of the
 // title screen decoded back from the file the way the launcher shows it.
 #include <cmath>

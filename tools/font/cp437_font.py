@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes platform/font8x16.cpp: the 256 code page 437 glyphs taken from GNU Unifont.
 
 Usage: cp437_font.py /usr/share/unifont/unifont.hex > platform/font8x16.cpp

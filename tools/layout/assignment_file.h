@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The assignment file: car movements made from the industries of the source, and the
 // game's random draw, replayed to show that it always ends quickly.
 #pragma once

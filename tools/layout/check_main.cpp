@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // morvant-layout-check SOURCE DIST BAR: reads the compiled track, assignment and picture
 // files and the overview bar, and names every fault found. Exit status 1 on any fault.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // morvant-layoutc SOURCE DIST GEN PREVIEW: compiles the layout source into the track
 // file, the assignment file, the three picture files and the overview bar, and renders
 // the preview images. Refuses a faulty source with the faults named.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turning the source into the tables of the track file: segment positions from the
 // tracks, links from the tracks, link lines and the switches' home positions, switch
 // pictures and placements from the geometry, signal lamps and post targets.

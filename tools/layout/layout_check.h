@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The layout checker: everything the game relies on in the compiled files, judged from
 // the files themselves (and the source for what the files cannot say: which spots
 // belong to which industry, which ends lead onto a foreign road).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The railway as the compiler and the checker see it: the readable source (tracks,
 // switches, signals, posts, industries, drawing notes) and the track tables built from it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the layout source: one statement per line, '#' starts a comment.
 #pragma once
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where every name on the schematic stands: the districts, the crossings, the
 // industries, the stations, the foreign roads and the free labels. The drawing and the
 // check that nothing covers a name both take their places from here.

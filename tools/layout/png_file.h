@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Preview images: an indexed canvas written as RGB PNG in the game's palette.
 #pragma once
 #include <array>

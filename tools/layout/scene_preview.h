@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The schematic with the game's pictures drawn on it as the scene routine draws them:
 // switch points, signal lamps, the coupler and the vehicles at set-up, and a sheet of
 // every switch in both positions. Built only when the sprite library is part of the tree.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing the schematic: the whole 3840 x 200 picture in palette colours, cut into the
 // three picture files; and the overview bar of the frame.
 #pragma once

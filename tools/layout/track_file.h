@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The track file as text: writing the tables, and reading a file back the way the game
 // does, so that the checker judges the bytes the game will load.
 #pragma once

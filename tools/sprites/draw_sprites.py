@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Drafts the sprite set's text files from shape descriptions.
 
 The text files in game/devices/sprites are the source of truth and are edited by hand;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's 99 small pictures: vehicles, switch points, signal lamps, the other train's
 // car and the side views of the consist panel, with the placement the drawing routines
 // need and the masked byte rows in which they are drawn into the planar display.

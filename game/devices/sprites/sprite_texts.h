@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sprite set's text files as compiled into the library (name and whole content).
 #pragma once
 #include <string_view>

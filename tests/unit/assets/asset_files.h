@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the built data files back, written apart from the tools that make them so that
 // a fault in the tools' own coding cannot hide itself.
 #pragma once

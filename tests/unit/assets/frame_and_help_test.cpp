@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MORVANT.DAT as the help viewer and the frame loader read it.
 #include <gtest/gtest.h>
 

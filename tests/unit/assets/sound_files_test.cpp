@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MORVANT.FSD and the driver files as the sound routine and an independent reader see
 // them.
 #include <gtest/gtest.h>

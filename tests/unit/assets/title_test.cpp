@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MORVANT.HDR as the launcher reads it: only the first 26,000 bytes count.
 #include <gtest/gtest.h>
 

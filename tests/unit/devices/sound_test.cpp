@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound routine: its own settings, the clips file, the driver file and its set-up,
 // every request and status, and the time a sound takes.
 #include "game/devices/sound.h"

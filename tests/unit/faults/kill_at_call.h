@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs a step in a traced child process and kills it at one of its system calls, to see
 // what a crash or a power cut at that moment would leave on disk.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A save interrupted at any point leaves the old file or the new one, whole: writes
 // that fail after every byte count, a file-size limit that makes the disk "full" at every
 // length, and the writing process killed at every system call it makes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving an assignment over an earlier save of the crew, interrupted at every write and
 // killed at every system call: the crew's file is the earlier save or the new one, whole,
 // and the game says so when the save failed.

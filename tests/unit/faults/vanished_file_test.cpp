@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A data file that is there at start-up and gone when the game next needs it ends the
 // game with that file's exit code, as a missing file at start-up does.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The setup program's dialogue on the text screen, worked with the keys as a player would.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A temporary directory made the current one for the length of a test, as the programs
 // find every file by its name in the current directory.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The set-up of an assignment with the shipped data files: what a restart keeps and
 // resets, how the clock is left, and what a missing file leaves behind.
 #include "game/layout/layout_loader.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small layout for the tests of switches, the dispatcher and the other train, set
 // straight into the shared state: a main line 1..60 from left to right at line 100, and
 // spurs that the tests attach with switches. The picture files are written and the first

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hand-made tracks for the tests of moves, rules, couplers and scoring: the view set up
 // as the loader leaves it (picture files in a temporary directory), any number of
 // straight tracks laid at chosen segment numbers, vehicles and couplings placed directly.

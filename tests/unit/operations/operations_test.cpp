@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The waits of operations and the clock: an acknowledgement holds the game clock, and
 // the tick that fell due meanwhile runs once, when the wait is over.
 #include "game/operations/operations.h"

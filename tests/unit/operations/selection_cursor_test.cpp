@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The selection cursor: a blink a player can see, lit in black or white only, and the
 // screen under it put back exactly, whatever it crosses.
 #include "game/operations/selection_cursor.h"

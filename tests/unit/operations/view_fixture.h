@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A game whose schematic view is set up as the layout loader leaves it: the three
 // picture files in a temporary directory, the first loaded, its first six pages in the
 // working slots, the view at column 0 and the overview bar patterned so that the marker

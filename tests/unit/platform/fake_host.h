@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A host for the platform's tests: time moves only when told, events are queued by hand,
 // and every call the platform makes is counted.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The native sound driver: Creative Voice data, the busy word, the function table.
 #include "platform/sound_device.h"
 

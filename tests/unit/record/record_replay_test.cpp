@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Recording a run and replaying it: through the runner, as a player's recording would be
 // played, with a small program of our own in a scratch directory.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The clock a recording gives: exactly the waits asked for, a recorded jump when the
 // host falls far behind, the sound's waits as they took; and the same clock on replay.
 #include <gtest/gtest.h>

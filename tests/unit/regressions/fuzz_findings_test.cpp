@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Inputs the fuzzers found faults with, kept as they were found. Each must now be read
 // the sound way; the sanitizer build shows the fault itself should it come back.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole game program on the test backend, in a scratch copy of the shipped game
 // directory: the ways out, and what the player's input does at the seams between the
 // main loop, the menu and operations.

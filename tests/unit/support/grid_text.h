@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads back text printed in the graphics mode's 8 x 16 character grid, so tests can
 // check what the player sees in the help pages and the file picker.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test fixtures for the schematic pictures: a temporary game directory, picture files
 // whose every byte tells where in the schematic it belongs, and readers for the working
 // area and the window.

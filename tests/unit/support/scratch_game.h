@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A fresh game on the test backend, run in a scratch directory of its own so that each
 // test writes exactly the data files it means to.
 #pragma once

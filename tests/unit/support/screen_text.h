@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads back text drawn in the game's font, so tests can check what the player sees: the
 // runner's own reader (the one `read` uses), bound to the game's font.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A backend for unit tests: virtual time, queued input events, the last frame kept.
 #pragma once
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The assignment file: record layout as the game reads it, and the draw ending quickly.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The checker on the shipped railway and on copies of it broken one fact at a time, and
 // on compiled tables corrupted the way a hand-edited track file could be.
 #include <gtest/gtest.h>

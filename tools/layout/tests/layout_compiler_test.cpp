@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The compiler: geometry and switch records derived from a small source, and the
 // refusals of a faulty source, each naming its fault.
 #include <gtest/gtest.h>

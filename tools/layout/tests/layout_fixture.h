@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers for the layout tests: the shipped source, edited copies of it, and compiling a
 // source text all the way to the files the checker reads.
 #pragma once

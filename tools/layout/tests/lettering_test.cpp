@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The names on the schematic: drawn where the check looks for them, and refused when
 // anything the game can draw there would cover one.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture files and the overview bar: sizes, planes, and the same bytes every build.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Switch points that read at a glance: in each position of every switch the lined route
 // runs on unbroken and bright through the points, and the other one is broken there.
 #include <gtest/gtest.h>

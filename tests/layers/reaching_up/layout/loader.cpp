@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The loader may use services, the message line and the shared headers.
 #include "game/devices/message_line.h"
 #include "game/exit_codes.h"
