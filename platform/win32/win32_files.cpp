@@ -280,16 +280,6 @@ std::optional<std::vector<uint8_t>> Files::Read(std::string_view name) const {
   return data;
 }
 
-std::optional<std::vector<uint8_t>> Files::ReadStart(std::string_view name, size_t limit) const {
-  std::vector<uint8_t> data;
-  const bool read = ReadPieces(name, [&data, limit](Piece piece) {
-    data.insert(data.end(), piece.begin(), piece.begin() + std::min(piece.size(), limit - data.size()));
-    return data.size() < limit;
-  });
-  if (!read) return std::nullopt;
-  return data;
-}
-
 bool Files::Exists(std::string_view name) const {
   if (ResolveIn("", name)) return true;
   const std::string& fallback = win32::ReadFallbackFolder();
