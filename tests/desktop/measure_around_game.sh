@@ -11,12 +11,9 @@ if [ -z "${DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" "$0" "$@"
 fi
 probes=$build/tests/desktop
-dir=$(mktemp -d)
+. "$(dirname "$0")/measure_setup.sh"
 trap 'for p in ${game:-} ${bare:-}; do kill "$p" 2>/dev/null && wait "$p" 2>/dev/null; done; rm -rf "$dir"' EXIT
-cp "$build"/dist/* "$dir/"
-printf 'IPATH=.\r\nSDEVICE=3\r\nSDRVPATH=CTVOICE.DRV\r\nSBPARMS=A220 I5 D1\r\nSPEED=30\r\nPDEVICE=MOUSE\r\nMAXCARS=4\r\nMSGACK=KEY\r\nSCRNSCRL=2\r\nCLOCK=ON\r\nCREW=ABC\r\n' >"$dir/MORVANT.INI"
 
-cpu_ns() { cat /proc/"$1"/task/*/schedstat | awk '{ t += $1 } END { printf "%.0f\n", t }'; }
 measure() {  # pid, what
   local before after
   sleep 1
@@ -24,7 +21,6 @@ measure() {  # pid, what
   awk -v n=$((after - before)) -v s="$seconds" -v w="$2" 'BEGIN {
     printf "cpu %-34s %.3f%% of one core over %d s\n", w, n / 1e7 / s, s }'
 }
-window_of() { for _ in $(seq 100); do xdotool search --name "^$1\$" 2>/dev/null && return; sleep 0.1; done; }
 
 "$probes/morvant_bare_sdl_window" 600 >/dev/null &
 bare=$!

@@ -13,10 +13,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 if [ -z "${DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1600x1200x24 -noreset" "$0" "$@"
 fi
-dir=$(mktemp -d)
+. "$(dirname "$0")/measure_setup.sh"
 trap 'if [ -n "${game:-}" ]; then kill "$game" 2>/dev/null; wait "$game" 2>/dev/null; fi; rm -rf "$dir"' EXIT
-cp "$build"/dist/* "$dir/"
-printf 'IPATH=.\r\nSDEVICE=3\r\nSDRVPATH=CTVOICE.DRV\r\nSBPARMS=A220 I5 D1\r\nSPEED=30\r\nPDEVICE=MOUSE\r\nMAXCARS=4\r\nMSGACK=KEY\r\nSCRNSCRL=2\r\nCLOCK=ON\r\nCREW=ABC\r\n' >"$dir/MORVANT.INI"
 
 # The operating screen of a new game, measured; the game ends with the measurement.
 measure() {
