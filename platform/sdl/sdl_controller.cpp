@@ -18,20 +18,20 @@ ControllerPress Letter(const char* letter) {
   return {keys.empty() ? std::nullopt : std::optional<KeyStroke>(keys.front()), {}};
 }
 
-ControllerPress Overlay(OverlayKey key) { return {{}, key}; }
+ControllerPress Overlay(window::OverlayKey key) { return {{}, key}; }
 
 }  // namespace
 
 ControllerPress PressForButton(int button, bool overlayShown) {
   if (overlayShown) {
     switch (button) {
-      case SDL_CONTROLLER_BUTTON_DPAD_UP: return Overlay(OverlayKey::Up);
-      case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return Overlay(OverlayKey::Down);
-      case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Overlay(OverlayKey::Left);
-      case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Overlay(OverlayKey::Right);
-      case SDL_CONTROLLER_BUTTON_A: return Overlay(OverlayKey::Enter);
-      case SDL_CONTROLLER_BUTTON_B: return Overlay(OverlayKey::Esc);
-      case SDL_CONTROLLER_BUTTON_BACK: return Overlay(OverlayKey::Options);
+      case SDL_CONTROLLER_BUTTON_DPAD_UP: return Overlay(window::OverlayKey::Up);
+      case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return Overlay(window::OverlayKey::Down);
+      case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Overlay(window::OverlayKey::Left);
+      case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Overlay(window::OverlayKey::Right);
+      case SDL_CONTROLLER_BUTTON_A: return Overlay(window::OverlayKey::Enter);
+      case SDL_CONTROLLER_BUTTON_B: return Overlay(window::OverlayKey::Esc);
+      case SDL_CONTROLLER_BUTTON_BACK: return Overlay(window::OverlayKey::Options);
       default: return {};
     }
   }
@@ -47,7 +47,7 @@ ControllerPress PressForButton(int button, bool overlayShown) {
     case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return Key(SDL_SCANCODE_TAB, KMOD_LSHIFT);
     case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return Key(SDL_SCANCODE_TAB);
     case SDL_CONTROLLER_BUTTON_START: return Letter("m");
-    case SDL_CONTROLLER_BUTTON_BACK: return Overlay(OverlayKey::Options);
+    case SDL_CONTROLLER_BUTTON_BACK: return Overlay(window::OverlayKey::Options);
     default: return {};
   }
 }
@@ -117,8 +117,8 @@ void Controllers::OnAxis(int axis, int value, bool overlayShown, std::vector<Con
   side = now;
   if (!pushed) return;
   if (overlayShown) {
-    if (across) out.push_back(Overlay(now < 0 ? OverlayKey::Left : OverlayKey::Right));
-    else out.push_back(Overlay(now < 0 ? OverlayKey::Up : OverlayKey::Down));
+    if (across) out.push_back(Overlay(now < 0 ? window::OverlayKey::Left : window::OverlayKey::Right));
+    else out.push_back(Overlay(now < 0 ? window::OverlayKey::Up : window::OverlayKey::Down));
   } else if (across) {
     out.push_back(Key(now < 0 ? SDL_SCANCODE_LEFT : SDL_SCANCODE_RIGHT, KMOD_LALT));
   }

@@ -27,7 +27,7 @@ namespace platform::sdl {
 // What one controller input means: a key for the program or one for the overlay.
 struct ControllerPress {
   std::optional<KeyStroke> key;
-  std::optional<OverlayKey> overlay;
+  std::optional<window::OverlayKey> overlay;
 };
 
 // The meaning of a button pressed, with the overlay up or not.

@@ -97,9 +97,9 @@ HostEvent KeyEvent(KeyStroke k) {
 
 }  // namespace
 
-SdlHost::SdlHost(const DesktopOptions& options)
+SdlHost::SdlHost(const window::DesktopOptions& options)
     : start_(std::chrono::steady_clock::now()), options_(options), picture_(options.scaling) {
-  audio_.SetGain(SoundGain(options_));
+  audio_.SetGain(window::SoundGain(options_));
   SetSignalShapes(options_.signalShapes);
   // Our programs have an ordinary main; SDL must not expect its own.
   SDL_SetMainReady();
@@ -310,14 +310,14 @@ bool SdlHost::OpenScreen() {
     return false;
   }
   CatchHangUp();
-  const WindowPlace place = OpeningPlace();
+  const window::WindowPlace place = OpeningPlace();
   window_ = SDL_CreateWindow(kTitle, place.x, place.y, place.width, place.height, SDL_WINDOW_RESIZABLE);
   if (!window_ || !picture_.Open(window_)) {
     ReportNoWindow("Cannot open the game window");
     DestroyWindow();
     return false;
   }
-  SDL_SetWindowMinimumSize(window_, kMinimumWidth, kMinimumHeight);
+  SDL_SetWindowMinimumSize(window_, window::kMinimumWidth, window::kMinimumHeight);
   ShowGameIcon(window_);
   SDL_ShowCursor(SDL_DISABLE);  // the programs draw their own pointer
   SDL_StartTextInput();
@@ -394,7 +394,7 @@ bool SdlHost::WindowManagerFrames() const {
 void SdlHost::SpreadOverDisplay() {
   SDL_Rect bounds;
   if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &bounds) != 0) return;
-  WindowPlace place;
+  window::WindowPlace place;
   SDL_GetWindowPosition(window_, &place.x, &place.y);
   SDL_GetWindowSize(window_, &place.width, &place.height);
   spread_ = place;

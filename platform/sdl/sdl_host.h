@@ -30,7 +30,7 @@ namespace platform::sdl {
 
 class SdlHost final : public Host {
  public:
-  explicit SdlHost(const DesktopOptions& options = {});
+  explicit SdlHost(const window::DesktopOptions& options = {});
   ~SdlHost() override;
   SdlHost(const SdlHost&) = delete;
   SdlHost& operator=(const SdlHost&) = delete;
@@ -65,10 +65,10 @@ class SdlHost final : public Host {
   bool FullScreen() const;
   std::string RendererName() const { return picture_.RendererName(); }
   // Where the picture is in the window's pixels, as last drawn.
-  const PictureFit& fit() const { return picture_.fit(); }
+  const window::PictureFit& fit() const { return picture_.fit(); }
   const SdlAudio& audio() const { return audio_; }
-  const HostOverlay& overlay() const { return overlay_; }
-  const DesktopOptions& options() const { return options_; }
+  const window::HostOverlay& overlay() const { return overlay_; }
+  const window::DesktopOptions& options() const { return options_; }
   const Controllers& controllers() const { return controllers_; }
   // Where the last screenshot went ("" when none was taken or it failed).
   const std::string& lastScreenshot() const { return lastScreenshot_; }
@@ -95,7 +95,7 @@ class SdlHost final : public Host {
   bool OnHostKey(const SDL_KeyboardEvent& e);
   bool OnOverlayClick(int windowX, int windowY, int button);
   void OnControllerEvent(const SDL_Event& e);
-  void Apply(const HostOverlay::Outcome& outcome);
+  void Apply(const window::HostOverlay::Outcome& outcome);
   void ApplyOption(int line);
   void HoldWhileShown();
   void ShowLayer();
@@ -105,12 +105,12 @@ class SdlHost final : public Host {
   void ReloadOptions();
   void NoteWindowPlace();
   void RememberWindow();
-  WindowPlace OpeningPlace();
+  window::WindowPlace OpeningPlace();
 
   std::chrono::steady_clock::time_point start_;
-  PauseClock pause_;
-  DesktopOptions options_;
-  HostOverlay overlay_{options_};
+  window::PauseClock pause_;
+  window::DesktopOptions options_;
+  window::HostOverlay overlay_{options_};
   bool holding_ = false;  // inside the loop that holds the game
   bool assignmentRunning_ = false;
   bool keepOptions_ = false;
@@ -119,10 +119,10 @@ class SdlHost final : public Host {
   std::string lastScreenshot_;
   Controllers controllers_;
   // The window's last size and place while not full screen, kept for its next opening.
-  std::optional<WindowPlace> windowed_;
+  std::optional<window::WindowPlace> windowed_;
   // The window as it was before it was spread borderless over the display (full screen
   // where no window manager gives it).
-  std::optional<WindowPlace> spread_;
+  std::optional<window::WindowPlace> spread_;
   double startTimeOfDay_ = 0;
   Date startDate_;
 

@@ -22,25 +22,25 @@ namespace {
 
 constexpr double kFlashSeconds = 0.15;
 
-std::optional<OverlayKey> HostKeyOf(SDL_Scancode scancode) {
+std::optional<window::OverlayKey> HostKeyOf(SDL_Scancode scancode) {
   switch (scancode) {
     case SDL_SCANCODE_PAUSE:
-    case SDL_SCANCODE_F9: return OverlayKey::Pause;
-    case SDL_SCANCODE_F10: return OverlayKey::Options;
+    case SDL_SCANCODE_F9: return window::OverlayKey::Pause;
+    case SDL_SCANCODE_F10: return window::OverlayKey::Options;
     default: return std::nullopt;
   }
 }
 
-std::optional<OverlayKey> OverlayKeyOf(SDL_Scancode scancode) {
+std::optional<window::OverlayKey> OverlayKeyOf(SDL_Scancode scancode) {
   switch (scancode) {
-    case SDL_SCANCODE_UP: return OverlayKey::Up;
-    case SDL_SCANCODE_DOWN: return OverlayKey::Down;
-    case SDL_SCANCODE_LEFT: return OverlayKey::Left;
-    case SDL_SCANCODE_RIGHT: return OverlayKey::Right;
+    case SDL_SCANCODE_UP: return window::OverlayKey::Up;
+    case SDL_SCANCODE_DOWN: return window::OverlayKey::Down;
+    case SDL_SCANCODE_LEFT: return window::OverlayKey::Left;
+    case SDL_SCANCODE_RIGHT: return window::OverlayKey::Right;
     case SDL_SCANCODE_RETURN:
     case SDL_SCANCODE_KP_ENTER:
-    case SDL_SCANCODE_SPACE: return OverlayKey::Enter;
-    case SDL_SCANCODE_ESCAPE: return OverlayKey::Esc;
+    case SDL_SCANCODE_SPACE: return window::OverlayKey::Enter;
+    case SDL_SCANCODE_ESCAPE: return window::OverlayKey::Esc;
     default: return std::nullopt;
   }
 }
@@ -58,9 +58,9 @@ bool SdlHost::OnHostKey(const SDL_KeyboardEvent& e) {
     if (!e.repeat) TakeScreenshot();
     return true;
   }
-  std::optional<OverlayKey> key = HostKeyOf(e.keysym.scancode);
+  std::optional<window::OverlayKey> key = HostKeyOf(e.keysym.scancode);
   if (!key && overlay_.HoldsGame()) key = OverlayKeyOf(e.keysym.scancode);
-  if (key && !(e.repeat && (*key == OverlayKey::Pause || *key == OverlayKey::Options))) {
+  if (key && !(e.repeat && (*key == window::OverlayKey::Pause || *key == window::OverlayKey::Options))) {
     Apply(overlay_.Press(*key));
   }
   return key.has_value() || overlay_.HoldsGame();
@@ -88,7 +88,7 @@ void SdlHost::OnControllerEvent(const SDL_Event& e) {
   }
 }
 
-void SdlHost::Apply(const HostOverlay::Outcome& outcome) {
+void SdlHost::Apply(const window::HostOverlay::Outcome& outcome) {
   if (outcome.quit && !quit_) {
     quit_ = true;
     overlay_.Dismiss();
@@ -103,27 +103,27 @@ void SdlHost::Apply(const HostOverlay::Outcome& outcome) {
 // A change takes effect at once and is kept.
 void SdlHost::ApplyOption(int line) {
   switch (line) {
-    case HostOverlay::kScaling:
+    case window::HostOverlay::kScaling:
       picture_.SetScaling(options_.scaling);
       break;
-    case HostOverlay::kFullScreen:
+    case window::HostOverlay::kFullScreen:
       if (FullScreen() != options_.fullScreen) ToggleFullScreen();
       break;
-    case HostOverlay::kVolume:
-    case HostOverlay::kMute:
-      audio_.SetGain(SoundGain(options_));
+    case window::HostOverlay::kVolume:
+    case window::HostOverlay::kMute:
+      audio_.SetGain(window::SoundGain(options_));
       break;
-    case HostOverlay::kSignals:
+    case window::HostOverlay::kSignals:
       SetSignalShapes(options_.signalShapes);
       break;
-    case HostOverlay::kController:
+    case window::HostOverlay::kController:
       if (options_.controller) controllers_.Start();
       else controllers_.Stop();
       break;
     default:
       break;
   }
-  if (keepOptions_) SaveDesktopOptions(options_);
+  if (keepOptions_) window::SaveDesktopOptions(options_);
 }
 
 // While the overlay is up the game waits here, inside whichever of its calls took the
@@ -159,7 +159,7 @@ void SdlHost::ShowLayer() {
   }
   layer_.resize(static_cast<size_t>(kScreenWidth) * kScreenHeight);
   if (overlay_.HoldsGame()) overlay_.Draw(layer_.data());
-  else DrawFlash(layer_.data());
+  else window::DrawFlash(layer_.data());
   picture_.SetLayer(layer_.data());
 }
 
@@ -170,8 +170,8 @@ void SdlHost::TakeScreenshot() {
   const std::time_t t = std::time(nullptr);
   std::tm local{};
   localtime_r(&t, &local);
-  const std::string folder = PicturesFolder([](const char* name) { return std::getenv(name); }, ".");
-  const auto path = SaveScreenshot(folder, local, [&](const std::string& p) {
+  const std::string folder = window::PicturesFolder([](const char* name) { return std::getenv(name); }, ".");
+  const auto path = window::SaveScreenshot(folder, local, [&](const std::string& p) {
     return headless::WritePng(p, copy.data(), kScreenWidth, kScreenHeight);
   });
   lastScreenshot_ = path.value_or("");
@@ -195,17 +195,17 @@ void SdlHost::EndFlashIfDue() {
 void SdlHost::ReloadOptions() {
   if (!keepOptions_) return;
   std::vector<std::string> problems;  // told once, when the program started
-  const Scaling scaling = options_.scaling;
-  options_ = LoadDesktopOptions(options_, problems);
+  const window::Scaling scaling = options_.scaling;
+  options_ = window::LoadDesktopOptions(options_, problems);
   // A scaling given on the command line holds for this run.
   if (std::getenv("MORVANT_SCALE")) options_.scaling = scaling;
   picture_.SetScaling(options_.scaling);
-  audio_.SetGain(SoundGain(options_));
+  audio_.SetGain(window::SoundGain(options_));
   SetSignalShapes(options_.signalShapes);
 }
 
 // Where the window opens: where it was left, when the desktop still has room for it.
-WindowPlace SdlHost::OpeningPlace() {
+window::WindowPlace SdlHost::OpeningPlace() {
   int display = 0;
   if (options_.window) {
     const SDL_Point centre{options_.window->x + options_.window->width / 2,
@@ -219,14 +219,14 @@ WindowPlace SdlHost::OpeningPlace() {
   if (SDL_GetDisplayUsableBounds(display, &usable) != 0) {
     usable = {0, 0, kScreenWidth, kScreenHeight + 32};
   }
-  return PlaceWindowAgain(keepOptions_ ? options_.window : std::nullopt,
+  return window::PlaceWindowAgain(keepOptions_ ? options_.window : std::nullopt,
                           {usable.x, usable.y, usable.w, usable.h});
 }
 
 // Only a window as the player sized it counts: full screen is a state of its own.
 void SdlHost::NoteWindowPlace() {
   if (!window_ || FullScreen()) return;
-  WindowPlace place;
+  window::WindowPlace place;
   SDL_GetWindowPosition(window_, &place.x, &place.y);
   SDL_GetWindowSize(window_, &place.width, &place.height);
   // A window manager puts a new window's frame where its inside was asked for, so the
@@ -245,7 +245,7 @@ void SdlHost::RememberWindow() {
   NoteWindowPlace();
   options_.fullScreen = FullScreen();
   if (windowed_) options_.window = windowed_;
-  SaveDesktopOptions(options_);
+  window::SaveDesktopOptions(options_);
 }
 
 }  // namespace platform::sdl

@@ -16,10 +16,10 @@
 namespace platform::sdl {
 namespace {
 
-DesktopOptions OptionsOfGameDirectory() {
-  DesktopOptions options;
+window::DesktopOptions OptionsOfGameDirectory() {
+  window::DesktopOptions options;
   std::vector<std::string> problems;
-  ReadDesktopOptionsFile(Files(), options, problems);
+  window::ReadDesktopOptionsFile(Files(), options, problems);
   for (const std::string& p : problems) std::fprintf(stderr, "%s\n", p.c_str());
   return options;
 }
@@ -27,14 +27,14 @@ DesktopOptions OptionsOfGameDirectory() {
 // A choice made on the command line holds for the programs this one starts as well.
 constexpr char kScaleVariable[] = "MORVANT_SCALE";
 
-void PassScalingOn(const DesktopOptions& options) {
+void PassScalingOn(const window::DesktopOptions& options) {
   constexpr const char* kNames[] = {"sharp", "integer", "nearest"};
   setenv(kScaleVariable, kNames[static_cast<int>(options.scaling)], 1);
 }
 
-void TakeScalingPassedOn(DesktopOptions& options) {
+void TakeScalingPassedOn(window::DesktopOptions& options) {
   const char* passed = std::getenv(kScaleVariable);
-  if (auto s = passed ? ScalingNamed(passed) : std::nullopt) options.scaling = *s;
+  if (auto s = passed ? window::ScalingNamed(passed) : std::nullopt) options.scaling = *s;
 }
 
 int RunMapped(const std::function<int(platform::Platform&)>& program, Platform& platform) {
@@ -49,7 +49,7 @@ int RunMapped(const std::function<int(platform::Platform&)>& program, Platform& 
 
 }  // namespace
 
-int RunOnDesktop(std::function<int(platform::Platform&)> program, const DesktopOptions& options) {
+int RunOnDesktop(std::function<int(platform::Platform&)> program, const window::DesktopOptions& options) {
   SdlHost host(options);
   Platform platform(host);
   return RunMapped(program, platform);
@@ -58,7 +58,7 @@ int RunOnDesktop(std::function<int(platform::Platform&)> program, const DesktopO
 namespace {
 
 int RunInGameDirectory(const std::function<int(platform::Platform&)>& program,
-                       const DesktopOptions& options) {
+                       const window::DesktopOptions& options) {
   SdlHost host(options);
   host.KeepOptionsInGameDirectory();
   Platform platform(host);
@@ -71,7 +71,7 @@ namespace {
 
 // The run, recorded or replayed when the command line asks for it.
 int RunSession(const std::function<int(platform::Platform&)>& program,
-               const DesktopOptions& options, const record::SessionOptions& session,
+               const window::DesktopOptions& options, const record::SessionOptions& session,
                const std::string& name) {
   SdlHost host(options);
   host.KeepOptionsInGameDirectory();
@@ -85,7 +85,7 @@ int RunSession(const std::function<int(platform::Platform&)>& program,
 
 int DesktopMain(int argc, char** argv, std::function<int(platform::Platform&)> program) {
   UseInstalledGame();
-  DesktopOptions options = OptionsOfGameDirectory();
+  window::DesktopOptions options = OptionsOfGameDirectory();
   TakeScalingPassedOn(options);
   std::string problem;
   // The programs take no options of their own: these are the desktop's, and those for
@@ -94,7 +94,7 @@ int DesktopMain(int argc, char** argv, std::function<int(platform::Platform&)> p
   const auto session = record::TakeSessionOptions(args, problem);
   std::vector<const char*> rest = {argc > 0 ? argv[0] : "MORVANT"};
   for (const std::string& a : args) rest.push_back(a.c_str());
-  if (!session || !ReadCommandLine(static_cast<int>(rest.size()), rest.data(), options, problem)) {
+  if (!session || !window::ReadCommandLine(static_cast<int>(rest.size()), rest.data(), options, problem)) {
     const char* name = argc > 0 ? argv[0] : "MORVANT";
     std::fprintf(stderr, "%s: %s\nusage: %s [--scale=sharp|integer|nearest] %s\n", name,
                  problem.c_str(), name, record::kSessionUsage);

@@ -13,7 +13,7 @@ namespace platform::sdl {
 // QuitRequested themselves; one that escapes still ends the process properly: with the
 // code ProgramExit carries, or 0 when the player closed the window.
 int RunOnDesktop(std::function<int(platform::Platform&)> program,
-                 const DesktopOptions& options = {});
+                 const window::DesktopOptions& options = {});
 
 // A program's whole main: the options of the game directory's MORVANT.DSK, then those of
 // the command line, then the program. A command line it cannot use ends it with code 2

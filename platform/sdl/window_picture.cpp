@@ -120,7 +120,7 @@ void WindowPicture::ReleaseIntermediate() {
 // The window-sized texture sharp scaling goes into, in the window's own pixel format
 // where that is one of ours, so that showing it is a plain copy.
 bool WindowPicture::PrepareFitted() {
-  const PictureRect& d = fit_.dest;
+  const window::PictureRect& d = fit_.dest;
   if (fitted_ && sharp_.PreparedFor(fit_.intermediate, d.w, d.h)) return true;
   if (!fitted_ || fittedWidth_ < d.w || fittedHeight_ < d.h) {
     ReleaseFitted();
@@ -154,7 +154,7 @@ void WindowPicture::Refit() {
   SDL_GetWindowSize(window_, &winW, &winH);
   pointerScaleX_ = winW > 0 ? static_cast<double>(outW) / winW : 1;
   pointerScaleY_ = winH > 0 ? static_cast<double>(outH) / winH : 1;
-  fit_ = FitPicture(outW, outH, scaling_);
+  fit_ = window::FitPicture(outW, outH, scaling_);
   // The software renderer's texture hands back its own pixels when locked, which the
   // one-pass scaling reads; elsewhere a render target does it (or, without one, the
   // picture is smoothed straight from its own size).
@@ -218,7 +218,7 @@ bool WindowPicture::ScaleRows(int first, int rows, int& top, int& bottom) {
 // rest of the window keeps what the last frame put there. That renderer draws into the
 // window's own surface, so only the band need go to the display, not the whole window
 // (SDL_RenderPresent would send all of it, and wait for it).
-void WindowPicture::DrawBand(SDL_Texture* texture, const PictureRect& src, const PictureRect& dest) {
+void WindowPicture::DrawBand(SDL_Texture* texture, const window::PictureRect& src, const window::PictureRect& dest) {
   const SDL_Rect from{src.x, src.y, src.w, src.h};
   const SDL_Rect to{dest.x, dest.y, dest.w, dest.h};
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
@@ -254,7 +254,7 @@ void WindowPicture::Redraw() {
   ClearAroundPicture();
   SDL_RenderCopy(renderer_, shown, part, &dest);
   if (layered_) {
-    SDL_SetTextureScaleMode(layerTexture_, scaling_ == Scaling::Nearest ? SDL_ScaleModeNearest
+    SDL_SetTextureScaleMode(layerTexture_, scaling_ == window::Scaling::Nearest ? SDL_ScaleModeNearest
                                                                         : SDL_ScaleModeLinear);
     SDL_RenderCopy(renderer_, layerTexture_, nullptr, &dest);
   }
@@ -279,7 +279,7 @@ void WindowPicture::SetLayer(const uint32_t* layer) {
   Redraw();
 }
 
-void WindowPicture::SetScaling(Scaling scaling) {
+void WindowPicture::SetScaling(window::Scaling scaling) {
   scaling_ = scaling;
   fittedCurrent_ = intermediateCurrent_ = windowCurrent_ = false;
   Redraw();
@@ -310,7 +310,7 @@ void WindowPicture::ClearAroundPicture() {
   }
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
-  const PictureRect& d = fit_.dest;
+  const window::PictureRect& d = fit_.dest;
   const SDL_Rect border[] = {{0, 0, w, d.y},
                              {0, d.y + d.h, w, h - d.y - d.h},
                              {0, d.y, d.x, d.h},
@@ -322,7 +322,7 @@ void WindowPicture::ClearAroundPicture() {
 
 // SDL gives the pointer in window points, which may not be the renderer's pixels.
 void WindowPicture::ToPicture(int windowX, int windowY, int& x, int& y) const {
-  WindowToPicture(fit_.dest, static_cast<int>(windowX * pointerScaleX_),
+  window::WindowToPicture(fit_.dest, static_cast<int>(windowX * pointerScaleX_),
                   static_cast<int>(windowY * pointerScaleY_), x, y);
 }
 

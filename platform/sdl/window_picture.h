@@ -20,7 +20,7 @@ namespace platform::sdl {
 
 class WindowPicture {
  public:
-  explicit WindowPicture(Scaling scaling) : scaling_(scaling) {}
+  explicit WindowPicture(window::Scaling scaling) : scaling_(scaling) {}
   WindowPicture(const WindowPicture&) = delete;
   WindowPicture& operator=(const WindowPicture&) = delete;
   ~WindowPicture() { Close(); }
@@ -40,7 +40,7 @@ class WindowPicture {
   // What the host draws over the picture (640 x 480 pixels 0xAARRGGBB, blended), shown
   // from now on and at every redraw; null for none. Nothing of it reaches the picture.
   void SetLayer(const uint32_t* layer);
-  void SetScaling(Scaling scaling);
+  void SetScaling(window::Scaling scaling);
   // The picture as last given (for a screenshot); false when there is none.
   bool Snapshot(std::vector<uint32_t>& pixels);
 
@@ -49,7 +49,7 @@ class WindowPicture {
   // A pointer position in window points to the picture pixel under it (the nearest
   // edge over the black border).
   void ToPicture(int windowX, int windowY, int& x, int& y) const;
-  const PictureFit& fit() const { return fit_; }
+  const window::PictureFit& fit() const { return fit_; }
   std::string RendererName() const;
 
  private:
@@ -61,7 +61,7 @@ class WindowPicture {
   void Refit();
   void Show(int first, int rows);
   bool ScaleRows(int first, int rows, int& top, int& bottom);
-  void DrawBand(SDL_Texture* texture, const PictureRect& src, const PictureRect& dest);
+  void DrawBand(SDL_Texture* texture, const window::PictureRect& src, const window::PictureRect& dest);
   void ClearAroundPicture();
 
   SDL_Window* window_ = nullptr;
@@ -80,11 +80,11 @@ class WindowPicture {
   // pay for fresh memory at every size.
   SDL_Texture* fitted_ = nullptr;
   int fittedWidth_ = 0, fittedHeight_ = 0;
-  SharpScale sharp_;
+  window::SharpScale sharp_;
   bool onePass_ = false;        // the picture is shown from `fitted_`
   bool fittedCurrent_ = false;  // holds the last frame, scaled
-  Scaling scaling_;
-  PictureFit fit_;
+  window::Scaling scaling_;
+  window::PictureFit fit_;
   double pointerScaleX_ = 1, pointerScaleY_ = 1;  // window points to output pixels
   bool keepsPicture_ = false;   // the renderer leaves the window's picture between frames
   bool windowCurrent_ = false;  // the window shows the last frame drawn whole, and since

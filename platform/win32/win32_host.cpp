@@ -48,7 +48,7 @@ bool Down(int virtualKey) {
 
 }  // namespace
 
-Win32Host::Win32Host(const sdl::DesktopOptions& options) : scaling_(options.scaling) {
+Win32Host::Win32Host(const window::DesktopOptions& options) : scaling_(options.scaling) {
   ::QueryPerformanceFrequency(&frequency_);
   ::QueryPerformanceCounter(&start_);
   SYSTEMTIME local;
@@ -75,7 +75,7 @@ bool Win32Host::OpenScreen() {
   RECT work{0, 0, 1024, 768};
   ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
   int w = 0, h = 0;
-  sdl::StartWindowSize(work.right - work.left, work.bottom - work.top, w, h);
+  window::StartWindowSize(work.right - work.left, work.bottom - work.top, w, h);
   constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW;
   RECT frame{0, 0, w, h};
   ::AdjustWindowRectEx(&frame, kStyle, FALSE, 0);
@@ -120,7 +120,7 @@ LRESULT Win32Host::Handle(UINT message, WPARAM w, LPARAM l) {
       if (w != SIZE_MINIMIZED) Resized(LOWORD(l), HIWORD(l));
       return 0;
     case WM_GETMINMAXINFO: {
-      RECT frame{0, 0, sdl::kMinimumWidth, sdl::kMinimumHeight};
+      RECT frame{0, 0, window::kMinimumWidth, window::kMinimumHeight};
       ::AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, FALSE, 0);
       auto* info = reinterpret_cast<MINMAXINFO*>(l);
       info->ptMinTrackSize = {frame.right - frame.left, frame.bottom - frame.top};
@@ -207,7 +207,7 @@ bool Win32Host::Key(WPARAM w, LPARAM l) {
 
 void Win32Host::Pointer(LPARAM l, int buttons) {
   int px = 0, py = 0;
-  sdl::WindowToPicture(fit_.dest, GET_X_LPARAM(l), GET_Y_LPARAM(l), px, py);
+  window::WindowToPicture(fit_.dest, GET_X_LPARAM(l), GET_Y_LPARAM(l), px, py);
   events_.PointerAt(std::clamp(px, 0, kScreenWidth - 1), std::clamp(py, 0, kScreenHeight - 1));
   events_.Buttons(buttons);
 }
@@ -241,11 +241,11 @@ void Win32Host::Resized(int width, int height) {
   width_ = width;
   height_ = height;
   pixels_.assign(static_cast<size_t>(width) * height, kBlack);
-  fit_ = sdl::FitPicture(width, height, scaling_);
-  const sdl::PictureRect& d = fit_.dest;
+  fit_ = window::FitPicture(width, height, scaling_);
+  const window::PictureRect& d = fit_.dest;
   const int multiple = fit_.intermediate ? fit_.intermediate
                        : fit_.smooth     ? 1
-                                         : sdl::SharpScale::kNearest;
+                                         : window::SharpScale::kNearest;
   if (!sharp_.PreparedFor(multiple, d.w, d.h)) sharp_.Prepare(kScreenWidth, kScreenHeight, multiple, d.w, d.h);
   ScaleRows(0, d.h);
   ::InvalidateRect(window_, nullptr, FALSE);
@@ -253,7 +253,7 @@ void Win32Host::Resized(int width, int height) {
 
 // Rows [top, bottom) of the fitted picture, into the window's pixels.
 void Win32Host::ScaleRows(int top, int bottom) {
-  const sdl::PictureRect& d = fit_.dest;
+  const window::PictureRect& d = fit_.dest;
   if (picture_.empty() || d.w <= 0 || bottom <= top) return;
   sharp_.Scale(picture_.data(), kScreenWidth, top, bottom,
                pixels_.data() + static_cast<size_t>(d.y + top) * width_ + d.x, width_);
@@ -286,7 +286,7 @@ void Win32Host::ShowRows(int first, int count, const RowPainter& paint) {
   sharp_.RowsReached(first, count, top, bottom);
   ScaleRows(top, bottom);
   if (bottom <= top) return;
-  const sdl::PictureRect& d = fit_.dest;
+  const window::PictureRect& d = fit_.dest;
   const HDC dc = ::GetDC(window_);
   Draw(dc, d.x, d.y + top, d.w, bottom - top);
   ::ReleaseDC(window_, dc);

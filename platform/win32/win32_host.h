@@ -21,7 +21,7 @@ namespace platform::win32 {
 
 class Win32Host final : public Host {
  public:
-  explicit Win32Host(const sdl::DesktopOptions& options);
+  explicit Win32Host(const window::DesktopOptions& options);
   ~Win32Host() override;
   Win32Host(const Win32Host&) = delete;
   Win32Host& operator=(const Win32Host&) = delete;
@@ -57,7 +57,7 @@ class Win32Host final : public Host {
   void Draw(HDC dc, int x, int y, int w, int h);
   void ToggleFullScreen();
 
-  sdl::Scaling scaling_;
+  window::Scaling scaling_;
   LARGE_INTEGER start_{}, frequency_{};
   double startTimeOfDay_ = 0;
   Date startDate_;
@@ -67,8 +67,8 @@ class Win32Host final : public Host {
   std::vector<uint32_t> picture_;  // the 640 x 480 screen as last shown
   std::vector<uint32_t> pixels_;   // the window's pixels, the picture scaled in its place
   int width_ = 0, height_ = 0;
-  sdl::PictureFit fit_;
-  sdl::SharpScale sharp_;
+  window::PictureFit fit_;
+  window::SharpScale sharp_;
   bool fullScreen_ = false;
   WINDOWPLACEMENT windowed_{};
   LONG_PTR windowedStyle_ = 0;

@@ -34,10 +34,10 @@ std::vector<std::string> CommandLine() {
   return args;
 }
 
-sdl::DesktopOptions OptionsOfGameDirectory() {
-  sdl::DesktopOptions options;
+window::DesktopOptions OptionsOfGameDirectory() {
+  window::DesktopOptions options;
   std::vector<std::string> problems;
-  sdl::ReadDesktopOptionsFile(Files(), options, problems);
+  window::ReadDesktopOptionsFile(Files(), options, problems);
   for (const std::string& p : problems) std::fprintf(stderr, "%s\n", p.c_str());
   return options;
 }
@@ -102,7 +102,7 @@ std::string FirstSettings(bool installer) {
 }  // namespace
 
 int WindowsMain(const Program& program) {
-  sdl::DesktopOptions options = OptionsOfGameDirectory();
+  window::DesktopOptions options = OptionsOfGameDirectory();
   std::vector<std::string> args = CommandLine();
   const std::string name = args.empty() ? "MORVANT" : args.front();
   if (!args.empty()) args.erase(args.begin());
@@ -110,7 +110,7 @@ int WindowsMain(const Program& program) {
   const auto session = record::TakeSessionOptions(args, problem);
   std::vector<const char*> rest = {name.c_str()};
   for (const std::string& a : args) rest.push_back(a.c_str());
-  if (!session || !sdl::ReadCommandLine(static_cast<int>(rest.size()), rest.data(), options, problem)) {
+  if (!session || !window::ReadCommandLine(static_cast<int>(rest.size()), rest.data(), options, problem)) {
     std::fprintf(stderr, "%s: %s\nusage: %s [--scale=sharp|integer|nearest] %s\n", name.c_str(),
                  problem.c_str(), name.c_str(), record::kSessionUsage);
     return 2;

@@ -8,7 +8,7 @@
 #include "platform/outside_text.h"
 #include "platform/settings_file.h"
 
-namespace platform::sdl {
+namespace platform::window {
 namespace {
 
 std::string Lower(std::string_view s) {
@@ -285,4 +285,4 @@ bool ReadCommandLine(int argc, const char* const* argv, DesktopOptions& options,
   return true;
 }
 
-}  // namespace platform::sdl
+}  // namespace platform::window

@@ -25,7 +25,7 @@ namespace platform {
 class Files;
 }
 
-namespace platform::sdl {
+namespace platform::window {
 
 inline constexpr char kDesktopOptionsFile[] = "MORVANT.DSK";
 
@@ -72,4 +72,4 @@ std::string WriteDesktopOptions(std::string_view old, const DesktopOptions& opti
 bool ReadCommandLine(int argc, const char* const* argv, DesktopOptions& options,
                      std::string& problem);
 
-}  // namespace platform::sdl
+}  // namespace platform::window

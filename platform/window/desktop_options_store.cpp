@@ -4,7 +4,7 @@
 #include "platform/files.h"
 #include "platform/settings_file.h"
 
-namespace platform::sdl {
+namespace platform::window {
 namespace {
 
 // Lines past this much of an old file are not carried into the new one: a file of any
@@ -35,4 +35,4 @@ bool SaveDesktopOptions(const DesktopOptions& options) {
   return Files().Write(kDesktopOptionsFile, std::vector<uint8_t>(text.begin(), text.end()));
 }
 
-}  // namespace platform::sdl
+}  // namespace platform::window

@@ -9,7 +9,7 @@
 
 #include "platform/window/desktop_options.h"
 
-namespace platform::sdl {
+namespace platform::window {
 
 // The options the file holds over `defaults`; a line it cannot use goes to `problems`.
 DesktopOptions LoadDesktopOptions(const DesktopOptions& defaults, std::vector<std::string>& problems);
@@ -18,4 +18,4 @@ DesktopOptions LoadDesktopOptions(const DesktopOptions& defaults, std::vector<st
 // written (the old file then stays as it was).
 bool SaveDesktopOptions(const DesktopOptions& options);
 
-}  // namespace platform::sdl
+}  // namespace platform::window

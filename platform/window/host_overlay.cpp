@@ -7,7 +7,7 @@
 #include "platform/graphics.h"
 #include "platform/video.h"
 
-namespace platform::sdl {
+namespace platform::window {
 namespace {
 
 constexpr int kColumns = kScreenWidth / 8;
@@ -238,4 +238,4 @@ void BlendOver(const uint32_t* overlay, uint32_t* picture, int rows) {
   }
 }
 
-}  // namespace platform::sdl
+}  // namespace platform::window

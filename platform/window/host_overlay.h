@@ -10,7 +10,7 @@
 
 #include "platform/window/desktop_options.h"
 
-namespace platform::sdl {
+namespace platform::window {
 
 // The host's own keys (ones the programs have no command for), and the few plain keys
 // the overlay reads while it is up.
@@ -75,4 +75,4 @@ void DrawFlash(uint32_t* pixels);
 // that composes the picture itself.
 void BlendOver(const uint32_t* overlay, uint32_t* picture, int rows);
 
-}  // namespace platform::sdl
+}  // namespace platform::window

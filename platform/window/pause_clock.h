@@ -4,7 +4,7 @@
 // the host holds it.
 #pragma once
 
-namespace platform::sdl {
+namespace platform::window {
 
 class PauseClock {
  public:
@@ -25,4 +25,4 @@ class PauseClock {
   double pausedFor_ = 0;
 };
 
-}  // namespace platform::sdl
+}  // namespace platform::window

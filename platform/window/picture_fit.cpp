@@ -5,7 +5,7 @@
 
 #include "platform/video.h"
 
-namespace platform::sdl {
+namespace platform::window {
 namespace {
 
 constexpr int kW = kScreenWidth;
@@ -82,4 +82,4 @@ void StartWindowSize(int usableWidth, int usableHeight, int& width, int& height)
   height = std::max(r.h, kMinimumHeight);
 }
 
-}  // namespace platform::sdl
+}  // namespace platform::window

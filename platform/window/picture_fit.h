@@ -4,7 +4,7 @@
 // every size can be checked without a display.
 #pragma once
 
-namespace platform::sdl {
+namespace platform::window {
 
 // How the picture is enlarged.
 //   Sharp:   the largest 4:3 area the window holds. Whole multiples are pixel-exact;
@@ -46,4 +46,4 @@ void StartWindowSize(int usableWidth, int usableHeight, int& width, int& height)
 constexpr int kMinimumWidth = 320;
 constexpr int kMinimumHeight = 240;
 
-}  // namespace platform::sdl
+}  // namespace platform::window

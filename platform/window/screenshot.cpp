@@ -12,7 +12,7 @@
 #include <string_view>
 #include <system_error>
 
-namespace platform::sdl {
+namespace platform::window {
 namespace {
 
 namespace fs = std::filesystem;
@@ -116,4 +116,4 @@ std::optional<std::string> SaveScreenshot(const std::string& folder, const std::
   return made;
 }
 
-}  // namespace platform::sdl
+}  // namespace platform::window

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-namespace platform::sdl {
+namespace platform::window {
 
 // The pictures folder: $XDG_PICTURES_DIR, else its line in user-dirs.dirs
 // (${XDG_CONFIG_HOME:-$HOME/.config}), taken only as the XDG tools take it (an absolute
@@ -26,4 +26,4 @@ std::string ScreenshotName(const std::tm& local, int clash = 1);
 std::optional<std::string> SaveScreenshot(const std::string& folder, const std::tm& local,
                                           const std::function<bool(const std::string&)>& write);
 
-}  // namespace platform::sdl
+}  // namespace platform::window

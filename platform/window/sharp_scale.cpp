@@ -6,7 +6,7 @@
 #include <system_error>
 #include <thread>
 
-namespace platform::sdl {
+namespace platform::window {
 namespace {
 
 constexpr uint32_t kOne = 256;  // weights in 1/256: two channels blend at once in a word
@@ -141,4 +141,4 @@ void SharpScale::Scale(const uint32_t* picture, int pitch, int first, int end, u
   }
 }
 
-}  // namespace platform::sdl
+}  // namespace platform::window

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace platform::sdl {
+namespace platform::window {
 
 class SharpScale {
  public:
@@ -56,4 +56,4 @@ class SharpScale {
   std::array<Across, kThreads> across_;
 };
 
-}  // namespace platform::sdl
+}  // namespace platform::window

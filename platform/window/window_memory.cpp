@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-namespace platform::sdl {
+namespace platform::window {
 namespace {
 
 int Within(int start, int size, int areaStart, int areaSize) {
@@ -29,4 +29,4 @@ WindowPlace PlaceWindowAgain(const std::optional<WindowPlace>& remembered, const
   return place;
 }
 
-}  // namespace platform::sdl
+}  // namespace platform::window

@@ -6,7 +6,7 @@
 
 #include "platform/window/desktop_options.h"
 
-namespace platform::sdl {
+namespace platform::window {
 
 // `usable` is the usable area of the desktop (without its panels) the window opens on.
 // The remembered size is kept when it fits, else the largest whole multiple of 640 x 480
@@ -14,4 +14,4 @@ namespace platform::sdl {
 // `usable`. With nothing remembered: the first window's size, centred.
 WindowPlace PlaceWindowAgain(const std::optional<WindowPlace>& remembered, const WindowPlace& usable);
 
-}  // namespace platform::sdl
+}  // namespace platform::window

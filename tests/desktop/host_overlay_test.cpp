@@ -22,7 +22,7 @@
 
 namespace {
 
-using namespace platform::sdl;
+using namespace platform::window;
 using Key = OverlayKey;
 using Shown = HostOverlay::Shown;
 namespace fs = std::filesystem;

@@ -12,11 +12,11 @@
 
 namespace {
 
-using platform::sdl::DesktopOptions;
-using platform::sdl::FitPicture;
-using platform::sdl::PictureFit;
-using platform::sdl::PictureRect;
-using platform::sdl::Scaling;
+using platform::window::DesktopOptions;
+using platform::window::FitPicture;
+using platform::window::PictureFit;
+using platform::window::PictureRect;
+using platform::window::Scaling;
 
 struct FitCase {
   int width, height;
@@ -72,7 +72,7 @@ TEST(PictureFit, PointerLeadsBackExactlyThroughScaleAndBorder) {
   // a whole multiple: each block of window pixels is one picture pixel
   const PictureRect twice{0, 0, 1280, 960};
   for (int x = 0; x < 1280; ++x) {
-    platform::sdl::WindowToPicture(twice, x, 2 * (x % 480) + 1, px, py);
+    platform::window::WindowToPicture(twice, x, 2 * (x % 480) + 1, px, py);
     ASSERT_EQ(px, x / 2);
     ASSERT_EQ(py, x % 480);
   }
@@ -80,27 +80,27 @@ TEST(PictureFit, PointerLeadsBackExactlyThroughScaleAndBorder) {
   const PictureRect fit = FitPicture(1279, 1000, Scaling::Sharp).dest;
   int last = -1;
   for (int x = fit.x; x < fit.x + fit.w; ++x) {
-    platform::sdl::WindowToPicture(fit, x, fit.y, px, py);
+    platform::window::WindowToPicture(fit, x, fit.y, px, py);
     ASSERT_TRUE(px == last || px == last + 1) << x;
     last = px;
   }
   EXPECT_EQ(last, 639);
-  platform::sdl::WindowToPicture(fit, fit.x, fit.y, px, py);
+  platform::window::WindowToPicture(fit, fit.x, fit.y, px, py);
   EXPECT_EQ(px, 0);
   EXPECT_EQ(py, 0);
-  platform::sdl::WindowToPicture(fit, fit.x + fit.w - 1, fit.y + fit.h - 1, px, py);
+  platform::window::WindowToPicture(fit, fit.x + fit.w - 1, fit.y + fit.h - 1, px, py);
   EXPECT_EQ(px, 639);
   EXPECT_EQ(py, 479);
   // the letterbox clamps to the nearest edge
-  platform::sdl::WindowToPicture(fit, 600, 5, px, py);
+  platform::window::WindowToPicture(fit, 600, 5, px, py);
   EXPECT_EQ(py, 0);
-  platform::sdl::WindowToPicture(fit, 600, 995, px, py);
+  platform::window::WindowToPicture(fit, 600, 995, px, py);
   EXPECT_EQ(py, 479);
   const PictureRect pillar = FitPicture(1920, 1080, Scaling::Integer).dest;
-  platform::sdl::WindowToPicture(pillar, 10, 540, px, py);
+  platform::window::WindowToPicture(pillar, 10, 540, px, py);
   EXPECT_EQ(px, 0);
   EXPECT_EQ(py, 240);
-  platform::sdl::WindowToPicture(pillar, 1900, 1079, px, py);
+  platform::window::WindowToPicture(pillar, 1900, 1079, px, py);
   EXPECT_EQ(px, 639);
   EXPECT_EQ(py, 479);
 }
@@ -115,7 +115,7 @@ TEST(PictureFit, FirstWindowIsTheLargestWholeMultipleTheDesktopHolds) {
                  Case{800, 480, 597, 448}, Case{300, 200, 320, 240}}) {
     SCOPED_TRACE(std::to_string(c.usableW) + "x" + std::to_string(c.usableH));
     int w = 0, h = 0;
-    platform::sdl::StartWindowSize(c.usableW, c.usableH, w, h);
+    platform::window::StartWindowSize(c.usableW, c.usableH, w, h);
     EXPECT_EQ(w, c.w);
     EXPECT_EQ(h, c.h);
   }
@@ -124,12 +124,12 @@ TEST(PictureFit, FirstWindowIsTheLargestWholeMultipleTheDesktopHolds) {
 TEST(DesktopOptions, FileAndCommandLineChooseTheScaling) {
   DesktopOptions options;
   std::vector<std::string> problems;
-  platform::sdl::ReadDesktopOptions("# how the picture is enlarged\r\n scale = Integer \r\n",
+  platform::window::ReadDesktopOptions("# how the picture is enlarged\r\n scale = Integer \r\n",
                                     options, problems);
   EXPECT_EQ(options.scaling, Scaling::Integer);
   EXPECT_TRUE(problems.empty());
 
-  platform::sdl::ReadDesktopOptions("SCALE=blurry\nZOOM=2\nSCALE=nearest\n", options, problems);
+  platform::window::ReadDesktopOptions("SCALE=blurry\nZOOM=2\nSCALE=nearest\n", options, problems);
   EXPECT_EQ(options.scaling, Scaling::Nearest);
   ASSERT_EQ(problems.size(), 2u);
   EXPECT_EQ(problems[0], "MORVANT.DSK line 1: SCALE is sharp, integer or nearest, not \"blurry\"");
@@ -141,7 +141,7 @@ TEST(DesktopOptions, FileAndCommandLineChooseTheScaling) {
   std::string badFile = "SCALE=\x1b]2;owned\x07" + std::string(100000, 'x') + "\n";
   for (int i = 0; i < 1000; ++i) badFile += "SCALE=blurry\r\n";
   badFile += "SCALE=integer\n";
-  platform::sdl::ReadDesktopOptions(badFile, options, problems);
+  platform::window::ReadDesktopOptions(badFile, options, problems);
   EXPECT_EQ(options.scaling, Scaling::Integer);
   ASSERT_EQ(problems.size(), 4u);
   const size_t kept = platform::kMaxSettingLine - std::string_view("SCALE=").size();
@@ -153,15 +153,15 @@ TEST(DesktopOptions, FileAndCommandLineChooseTheScaling) {
 
   std::string problem;
   const char* sharp[] = {"MORVANT", "--scale=sharp"};
-  EXPECT_TRUE(platform::sdl::ReadCommandLine(2, sharp, options, problem));
+  EXPECT_TRUE(platform::window::ReadCommandLine(2, sharp, options, problem));
   EXPECT_EQ(options.scaling, Scaling::Sharp);
   const char* none[] = {"MORVANT"};
-  EXPECT_TRUE(platform::sdl::ReadCommandLine(1, none, options, problem));
+  EXPECT_TRUE(platform::window::ReadCommandLine(1, none, options, problem));
   const char* bad[] = {"MORVANT", "--scale=huge"};
-  EXPECT_FALSE(platform::sdl::ReadCommandLine(2, bad, options, problem));
+  EXPECT_FALSE(platform::window::ReadCommandLine(2, bad, options, problem));
   EXPECT_EQ(problem, "--scale is sharp, integer or nearest, not \"huge\"");
   const char* unknown[] = {"MORVANT", "-h"};
-  EXPECT_FALSE(platform::sdl::ReadCommandLine(2, unknown, options, problem));
+  EXPECT_FALSE(platform::window::ReadCommandLine(2, unknown, options, problem));
   EXPECT_EQ(options.scaling, Scaling::Sharp);
 }
 

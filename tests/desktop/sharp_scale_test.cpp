@@ -15,7 +15,7 @@
 
 namespace {
 
-using platform::sdl::SharpScale;
+using platform::window::SharpScale;
 using Picture = std::vector<uint32_t>;
 
 Picture Noise(int width, int height, unsigned seed) {
