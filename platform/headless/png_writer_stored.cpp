@@ -8,6 +8,10 @@
 
 #include "platform/headless/png_writer.h"
 
+#ifdef _WIN32
+#include "platform/win32/win32_text.h"
+#endif
+
 namespace platform::headless {
 namespace {
 
@@ -82,7 +86,11 @@ bool WritePng(const std::string& path, const uint32_t* pixels, int width, int he
   Chunk(out, "IHDR", header);
   Chunk(out, "IDAT", Zlib(raw));
   Chunk(out, "IEND", {});
+#ifdef _WIN32
+  std::FILE* file = _wfopen(win32::Wide(path).c_str(), L"wb");  // the path is UTF-8
+#else
   std::FILE* file = std::fopen(path.c_str(), "wb");
+#endif
   if (file == nullptr) return false;
   const bool written = std::fwrite(out.data(), 1, out.size(), file) == out.size();
   return std::fclose(file) == 0 && written;

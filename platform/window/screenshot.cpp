@@ -17,9 +17,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Our paths are UTF-8; Windows would read a narrow one in its ANSI code page.
+fs::path Native(const std::string& utf8) {
+#ifdef _WIN32
+  return fs::path(std::u8string(utf8.begin(), utf8.end()));
+#else
+  return utf8;
+#endif
+}
+
 bool IsDirectory(const std::string& path) {
   std::error_code error;
-  return !path.empty() && fs::is_directory(path, error);
+  return !path.empty() && fs::is_directory(Native(path), error);
 }
 
 std::string WithoutSlash(std::string path) {
@@ -93,7 +102,7 @@ std::optional<std::string> SaveScreenshot(const std::string& folder, const std::
 #endif
   std::error_code ignored;
   if (!write(temporary)) {
-    fs::remove(temporary, ignored);
+    fs::remove(Native(temporary), ignored);
     return std::nullopt;
   }
   std::optional<std::string> made;
@@ -101,18 +110,18 @@ std::optional<std::string> SaveScreenshot(const std::string& folder, const std::
   for (int clash = 1; clash < 100 && !made; ++clash) {
     const std::string path = folder + "/" + ScreenshotName(local, clash);
     std::error_code error;
-    fs::create_hard_link(temporary, path, error);
+    fs::create_hard_link(Native(temporary), Native(path), error);
     if (!error) {
       made = path;
     } else if (error != std::errc::file_exists) {
       // A file system without hard links: the name taken if it is still free.
       std::error_code renamed;
-      if (!fs::exists(path, ignored)) fs::rename(temporary, path, renamed);
-      if (!renamed && !fs::exists(temporary, ignored)) made = path;
+      if (!fs::exists(Native(path), ignored)) fs::rename(Native(temporary), Native(path), renamed);
+      if (!renamed && !fs::exists(Native(temporary), ignored)) made = path;
       break;
     }
   }
-  fs::remove(temporary, ignored);
+  fs::remove(Native(temporary), ignored);
   return made;
 }
 
