@@ -14,6 +14,7 @@
 #include "platform/sdl/sdl_host.h"
 #include "platform/video.h"
 #include "platform/window/desktop_options_store.h"
+#include "platform/window/option_change.h"
 #include "platform/window/screenshot.h"
 #include "platform/window/window_memory.h"
 
@@ -102,28 +103,16 @@ void SdlHost::Apply(const window::HostOverlay::Outcome& outcome) {
 
 // A change takes effect at once and is kept.
 void SdlHost::ApplyOption(int line) {
-  switch (line) {
-    case window::HostOverlay::kScaling:
-      picture_.SetScaling(options_.scaling);
-      break;
-    case window::HostOverlay::kFullScreen:
-      if (FullScreen() != options_.fullScreen) ToggleFullScreen();
-      break;
-    case window::HostOverlay::kVolume:
-    case window::HostOverlay::kMute:
-      audio_.SetGain(window::SoundGain(options_));
-      break;
-    case window::HostOverlay::kSignals:
-      SetSignalShapes(options_.signalShapes);
-      break;
-    case window::HostOverlay::kController:
-      if (options_.controller) controllers_.Start();
-      else controllers_.Stop();
-      break;
-    default:
-      break;
-  }
-  if (keepOptions_) window::SaveDesktopOptions(options_);
+  window::ApplyOptionChange(line, options_, keepOptions_,
+                            {[this] { picture_.SetScaling(options_.scaling); },
+                             [this] {
+                               if (FullScreen() != options_.fullScreen) ToggleFullScreen();
+                             },
+                             [this](double gain) { audio_.SetGain(gain); },
+                             [this](bool on) {
+                               if (on) controllers_.Start();
+                               else controllers_.Stop();
+                             }});
 }
 
 // While the overlay is up the game waits here, inside whichever of its calls took the
