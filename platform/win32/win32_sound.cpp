@@ -6,7 +6,16 @@
 
 namespace platform::win32 {
 
-WaveSound::WaveSound() : done_(::CreateEventW(nullptr, FALSE, FALSE, nullptr)) {}
+void ApplyGain(uint8_t* samples, size_t count, double gain) {
+  if (gain >= 1.0) return;
+  gain = std::max(0.0, gain);
+  for (size_t i = 0; i < count; ++i) {
+    const double v = 128.0 + (samples[i] - 128.0) * gain;
+    samples[i] = static_cast<uint8_t>(std::clamp(std::lround(v), 0L, 255L));
+  }
+}
+
+WaveSound::WaveSound(UINT device) : deviceId_(device), done_(::CreateEventW(nullptr, FALSE, FALSE, nullptr)) {}
 
 WaveSound::~WaveSound() {
   Close();
@@ -30,7 +39,7 @@ bool WaveSound::Open(int rate) {
   format.wBitsPerSample = 8;
   format.nBlockAlign = 1;
   format.nAvgBytesPerSec = static_cast<DWORD>(rate);
-  if (::waveOutOpen(&device_, WAVE_MAPPER, &format, reinterpret_cast<DWORD_PTR>(done_), 0,
+  if (::waveOutOpen(&device_, deviceId_, &format, reinterpret_cast<DWORD_PTR>(done_), 0,
                     CALLBACK_EVENT) != MMSYSERR_NOERROR) {
     device_ = nullptr;
     silent_ = true;
@@ -68,6 +77,7 @@ void WaveSound::Play(const uint8_t* samples, size_t count, int rate) {
   }
   Clip& clip = playing_.emplace_back();
   clip.samples.assign(samples, samples + count);
+  ApplyGain(clip.samples.data(), count, gain_);
   clip.header.lpData = reinterpret_cast<LPSTR>(clip.samples.data());
   clip.header.dwBufferLength = static_cast<DWORD>(count);
   if (::waveOutPrepareHeader(device_, &clip.header, sizeof clip.header) != MMSYSERR_NOERROR ||
