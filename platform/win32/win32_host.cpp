@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/lamp_look.h"
 #include "platform/video.h"
 #include "platform/win32/win32_keys.h"
 #include "platform/win32/win32_text.h"
@@ -46,9 +47,30 @@ bool Down(int virtualKey) {
   return (::GetKeyState(virtualKey) & 0x8000) != 0;
 }
 
+// A console's close, a logoff or a shutdown cannot be answered: the game is told to end,
+// as QUIT ends it, and this handler's thread waits meanwhile, since Windows ends the
+// process as soon as it returns.
+std::atomic<HANDLE> consoleEnding{nullptr};
+
+BOOL WINAPI OnConsoleControl(DWORD event) {
+  const HANDLE ending = consoleEnding.load();
+  if (!ending) return FALSE;
+  ::SetEvent(ending);
+  if (event == CTRL_CLOSE_EVENT || event == CTRL_LOGOFF_EVENT || event == CTRL_SHUTDOWN_EVENT) {
+    constexpr DWORD kWindowsWaitsMs = 5000;  // before it ends the process anyway
+    ::Sleep(kWindowsWaitsMs);
+  }
+  return TRUE;
+}
+
 }  // namespace
 
-Win32Host::Win32Host(const window::DesktopOptions& options) : scaling_(options.scaling) {
+Win32Host::Win32Host(const window::DesktopOptions& options, bool shown, GetPadState pads)
+    : options_(options), shown_(shown), ending_(::CreateEventW(nullptr, FALSE, FALSE, nullptr)), pads_(pads) {
+  sound_.SetGain(window::SoundGain(options_));
+  SetSignalShapes(options_.signalShapes);
+  consoleEnding = ending_;
+  ::SetConsoleCtrlHandler(OnConsoleControl, TRUE);
   ::QueryPerformanceFrequency(&frequency_);
   ::QueryPerformanceCounter(&start_);
   SYSTEMTIME local;
@@ -59,12 +81,14 @@ Win32Host::Win32Host(const window::DesktopOptions& options) : scaling_(options.s
 
 Win32Host::~Win32Host() {
   CloseScreen();
+  ::SetConsoleCtrlHandler(OnConsoleControl, FALSE);
+  consoleEnding = nullptr;
+  if (ending_) ::CloseHandle(ending_);
 }
 
+// The game's time leaves out every moment the host held it.
 double Win32Host::Now() {
-  LARGE_INTEGER now;
-  ::QueryPerformanceCounter(&now);
-  return static_cast<double>(now.QuadPart - start_.QuadPart) / static_cast<double>(frequency_.QuadPart);
+  return pause_.Now(RealNow());
 }
 
 // --- The window --------------------------------------------------------------------
@@ -72,30 +96,36 @@ double Win32Host::Now() {
 bool Win32Host::OpenScreen() {
   if (window_) return true;
   RegisterWindowClass(&Win32Host::WindowProcedure);
-  RECT work{0, 0, 1024, 768};
-  ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-  int w = 0, h = 0;
-  window::StartWindowSize(work.right - work.left, work.bottom - work.top, w, h);
-  constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW;
-  RECT frame{0, 0, w, h};
-  ::AdjustWindowRectEx(&frame, kStyle, FALSE, 0);
-  window_ = ::CreateWindowExW(0, kWindowClass, L"MORVANT", kStyle, CW_USEDEFAULT, CW_USEDEFAULT,
-                              frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
+  ReloadOptions();
+  SIZE frame{};
+  const window::WindowPlace place = OpeningPlace(frame);
+  window_ = ::CreateWindowExW(0, kWindowClass, L"MORVANT", kWindowStyle, place.x, place.y,
+                              place.width + frame.cx, place.height + frame.cy, nullptr, nullptr,
                               ::GetModuleHandleW(nullptr), this);
   if (!window_) return false;
   picture_.assign(static_cast<size_t>(kScreenWidth) * kScreenHeight, kBlack);
+  layerOn_ = false;
+  quit_ = false;
   events_.ForgetPointer();
   RECT client;
   ::GetClientRect(window_, &client);
   Resized(client.right, client.bottom);
-  ::ShowWindow(window_, SW_SHOWNORMAL);
-  ::UpdateWindow(window_);
-  ::SetForegroundWindow(window_);
+  NoteWindowPlace();
+  if (keepOptions_ && options_.fullScreen) ToggleFullScreen();
+  if (options_.controller) pads_.Start();
+  if (shown_) {
+    ::ShowWindow(window_, SW_SHOWNORMAL);
+    ::UpdateWindow(window_);
+    ::SetForegroundWindow(window_);
+  }
   return true;
 }
 
 void Win32Host::CloseScreen() {
   if (!window_) return;
+  RememberWindow();
+  pads_.Stop();
+  flashUntil_ = -1;
   ::SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
   ::DestroyWindow(window_);
   window_ = nullptr;
@@ -113,12 +143,42 @@ LRESULT CALLBACK Win32Host::WindowProcedure(HWND window, UINT message, WPARAM w,
 
 LRESULT Win32Host::Handle(UINT message, WPARAM w, LPARAM l) {
   switch (message) {
+    // The close box and Alt+F4 ask first while an assignment runs.
     case WM_CLOSE:
-      events_.Push(EventOf(HostEvent::Type::Quit));
+      Apply(overlay_.CloseRequested(assignmentRunning_));
+      return 0;
+    // Nobody is there to answer a question when the session ends.
+    case WM_QUERYENDSESSION:
+      return TRUE;
+    case WM_ENDSESSION:
+      if (w) EndNow();
       return 0;
     case WM_SIZE:
-      if (w != SIZE_MINIMIZED) Resized(LOWORD(l), HIWORD(l));
+      if (w == SIZE_MINIMIZED) {
+        events_.Buttons(0);
+        Apply(overlay_.FocusLost());
+        return 0;
+      }
+      Resized(LOWORD(l), HIWORD(l));
+      NoteWindowPlace();
       return 0;
+    case WM_MOVE:
+      NoteWindowPlace();
+      return 0;
+    case WM_ACTIVATE:
+      if (LOWORD(w) == WA_INACTIVE) {
+        events_.Buttons(0);  // a release after the focus went may never be told
+        Apply(overlay_.FocusLost());
+      } else if (!HIWORD(w)) {
+        Apply(overlay_.FocusGained());
+      }
+      return 0;
+    case WM_ACTIVATEAPP:
+      if (!w) Apply(overlay_.FocusLost());
+      return 0;
+    case WM_DEVICECHANGE:
+      pads_.DevicesChanged();
+      return TRUE;
     case WM_GETMINMAXINFO: {
       RECT frame{0, 0, window::kMinimumWidth, window::kMinimumHeight};
       ::AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, FALSE, 0);
@@ -138,7 +198,9 @@ LRESULT Win32Host::Handle(UINT message, WPARAM w, LPARAM l) {
     }
     case WM_SETCURSOR:
       if (LOWORD(l) == HTCLIENT) {
-        ::SetCursor(nullptr);  // over the picture only the programs' own pointer shows
+        // Over the picture only the programs' own pointer shows, but the held game draws
+        // none: the overlay is worked with the system's.
+        ::SetCursor(overlay_.HoldsGame() ? ::LoadCursorW(nullptr, IDC_ARROW) : nullptr);
         return TRUE;
       }
       break;
@@ -153,6 +215,7 @@ LRESULT Win32Host::Handle(UINT message, WPARAM w, LPARAM l) {
       break;
     case WM_CHAR:
     case WM_SYSCHAR:
+      if (overlay_.HoldsGame()) return 0;
       if (auto stroke = KeyForCharacter(static_cast<wchar_t>(w), Down(VK_CONTROL), Down(VK_MENU))) {
         stroke->repeat = (l & (1 << 30)) != 0;
         events_.Push(EventOf(HostEvent::Type::Key, *stroke));
@@ -166,6 +229,9 @@ LRESULT Win32Host::Handle(UINT message, WPARAM w, LPARAM l) {
     case WM_MBUTTONDOWN:
     case WM_MBUTTONUP: {
       const int buttons = ((w & MK_LBUTTON) ? 1 : 0) | ((w & MK_RBUTTON) ? 2 : 0) | ((w & MK_MBUTTON) ? 4 : 0);
+      if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN) {
+        if (OnOverlayClick(l, message == WM_LBUTTONDOWN ? 1 : 2)) return 0;
+      }
       // A button held while the pointer leaves the window is let go where it is seen.
       if (buttons) {
         ::SetCapture(window_);
@@ -176,7 +242,7 @@ LRESULT Win32Host::Handle(UINT message, WPARAM w, LPARAM l) {
       return 0;
     }
     case WM_KILLFOCUS:
-      events_.Buttons(0);  // a release after the focus went may never be told
+      events_.Buttons(0);
       return 0;
     default:
       break;
@@ -198,6 +264,8 @@ bool Win32Host::Key(WPARAM w, LPARAM l) {
     if (!repeat) ToggleFullScreen();
     return true;
   }
+  if (w == VK_F4 && k.alt) return false;  // the system's close, asked about in WM_CLOSE
+  if (OnHostKey(static_cast<unsigned>(w), repeat)) return true;
   auto stroke = KeyForPcKey(k);
   if (!stroke) return false;
   stroke->repeat = repeat;
@@ -215,7 +283,11 @@ void Win32Host::Pointer(LPARAM l, int buttons) {
 // Full screen is a borderless window over the whole monitor, so that switching costs no
 // change of display mode and the picture keeps being drawn as it is.
 void Win32Host::ToggleFullScreen() {
-  if (!fullScreen_) {
+  // Said first: the window's new size is not one the player chose, nor is its old size
+  // when it comes back.
+  fullScreen_ = !fullScreen_;
+  options_.fullScreen = fullScreen_;
+  if (fullScreen_) {
     windowed_.length = sizeof windowed_;
     ::GetWindowPlacement(window_, &windowed_);
     windowedStyle_ = ::GetWindowLongPtrW(window_, GWL_STYLE);
@@ -232,7 +304,6 @@ void Win32Host::ToggleFullScreen() {
     ::SetWindowPos(window_, nullptr, 0, 0, 0, 0,
                    SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER);
   }
-  fullScreen_ = !fullScreen_;
 }
 
 // A new size: the picture's new place, the border black, the whole picture scaled anew.
@@ -241,7 +312,7 @@ void Win32Host::Resized(int width, int height) {
   width_ = width;
   height_ = height;
   pixels_.assign(static_cast<size_t>(width) * height, kBlack);
-  fit_ = window::FitPicture(width, height, scaling_);
+  fit_ = window::FitPicture(width, height, options_.scaling);
   const window::PictureRect& d = fit_.dest;
   const int multiple = fit_.intermediate ? fit_.intermediate
                        : fit_.smooth     ? 1
@@ -251,11 +322,18 @@ void Win32Host::Resized(int width, int height) {
   ::InvalidateRect(window_, nullptr, FALSE);
 }
 
+// The same size scaled anew, for another scaling.
+void Win32Host::Refit() {
+  const int width = width_, height = height_;
+  width_ = height_ = 0;
+  Resized(width, height);
+}
+
 // Rows [top, bottom) of the fitted picture, into the window's pixels.
 void Win32Host::ScaleRows(int top, int bottom) {
   const window::PictureRect& d = fit_.dest;
   if (picture_.empty() || d.w <= 0 || bottom <= top) return;
-  sharp_.Scale(picture_.data(), kScreenWidth, top, bottom,
+  sharp_.Scale(shownPicture().data(), kScreenWidth, top, bottom,
                pixels_.data() + static_cast<size_t>(d.y + top) * width_ + d.x, width_);
 }
 
@@ -282,10 +360,16 @@ void Win32Host::Draw(HDC dc, int x, int y, int w, int h) {
 void Win32Host::ShowRows(int first, int count, const RowPainter& paint) {
   if (!window_ || count <= 0) return;
   paint(picture_.data() + static_cast<size_t>(first) * kScreenWidth, kScreenWidth, first, count);
+  if (layerOn_) Compose(first, count);
   int top = 0, bottom = 0;
   sharp_.RowsReached(first, count, top, bottom);
   ScaleRows(top, bottom);
-  if (bottom <= top) return;
+  DrawPicture(top, bottom);
+}
+
+// Rows [top, bottom) of the fitted picture, from the window's pixels to the window.
+void Win32Host::DrawPicture(int top, int bottom) {
+  if (!window_ || bottom <= top) return;
   const window::PictureRect& d = fit_.dest;
   const HDC dc = ::GetDC(window_);
   Draw(dc, d.x, d.y + top, d.w, bottom - top);
@@ -326,32 +410,44 @@ void Win32Host::Pump() {
 
 bool Win32Host::PollEvent(HostEvent& event) {
   Pump();
+  HoldWhileShown();
+  EndFlashIfDue();
   return events_.Take(event);
 }
 
 // Waits are in whole milliseconds, rounded up: an idle read only has to end soon after
-// its time or at once when a message comes.
-void Win32Host::WaitForMessage(double seconds) {
-  if (seconds <= 0) return;
-  const DWORD ms = static_cast<DWORD>(std::ceil(seconds * 1000.0));
-  ::MsgWaitForMultipleObjectsEx(0, nullptr, ms, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+// its time or at once when a message comes. A negative time: until a message comes. The
+// screenshot's flash and a connected pad cut it short.
+void Win32Host::Wait(double seconds) {
+  if (seconds == 0) return;
+  double limit = seconds < 0 ? -1 : seconds;
+  auto atMost = [&limit](double s) {
+    if (s >= 0) limit = limit < 0 ? s : std::min(limit, s);
+  };
+  if (const double flash = UntilFlashEnds(); flash >= 0) atMost(flash + 0.001);
+  if (const int pad = pads_.LongestWaitMs(); pad > 0) atMost(pad / 1000.0);
+  const DWORD ms = limit < 0 ? INFINITE : static_cast<DWORD>(std::ceil(limit * 1000.0));
+  const DWORD woke = ::MsgWaitForMultipleObjectsEx(1, &ending_, ms, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+  if (woke == WAIT_OBJECT_0) EndNow();
   Pump();
+  ReadPads();
+  EndFlashIfDue();
+  HoldWhileShown();
 }
 
 void Win32Host::Idle(double seconds) {
   Pump();
-  if (events_.Empty()) WaitForMessage(seconds);
+  HoldWhileShown();
+  if (events_.Empty() && seconds > 0) Wait(seconds);
 }
 
 // A sleep lets its time pass, the window answered meanwhile; what comes stays pending.
 // It never overruns its deadline: the last fraction of a millisecond is left out, as
-// no wait of Windows is shorter.
+// no wait of Windows is shorter. It ends when the game has been told to end.
 void Win32Host::Sleep(double seconds) {
   const double deadline = Now() + seconds;
-  for (double left = seconds; left >= 0.001; left = deadline - Now()) {
-    const DWORD ms = static_cast<DWORD>(std::floor(left * 1000.0));
-    ::MsgWaitForMultipleObjectsEx(0, nullptr, ms, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-    Pump();
+  for (double left = seconds; left >= 0.001 && !quit_; left = deadline - Now()) {
+    Wait(std::floor(left * 1000.0) / 1000.0);
   }
 }
 

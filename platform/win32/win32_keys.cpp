@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/win32/win32_keys.h"
 
+#include <windows.h>
+
 namespace platform::win32 {
 namespace {
 
@@ -80,6 +82,30 @@ std::optional<KeyStroke> KeyForCharacter(wchar_t c, bool ctrl, bool alt) {
 
 bool IsFullScreenToggle(const PcKey& k) {
   return k.alt && !k.ctrl && k.scan == kScanEnter;
+}
+
+static_assert(kScreenshotVirtualKey == VK_F12);
+
+std::optional<window::OverlayKey> HostKeyForVirtualKey(unsigned virtualKey) {
+  switch (virtualKey) {
+    case VK_PAUSE:
+    case VK_F9: return window::OverlayKey::Pause;
+    case VK_F10: return window::OverlayKey::Options;
+    default: return std::nullopt;
+  }
+}
+
+std::optional<window::OverlayKey> OverlayKeyForVirtualKey(unsigned virtualKey) {
+  switch (virtualKey) {
+    case VK_UP: return window::OverlayKey::Up;
+    case VK_DOWN: return window::OverlayKey::Down;
+    case VK_LEFT: return window::OverlayKey::Left;
+    case VK_RIGHT: return window::OverlayKey::Right;
+    case VK_RETURN:
+    case VK_SPACE: return window::OverlayKey::Enter;
+    case VK_ESCAPE: return window::OverlayKey::Esc;
+    default: return std::nullopt;
+  }
 }
 
 }  // namespace platform::win32

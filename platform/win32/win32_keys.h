@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "platform/keyboard.h"
+#include "platform/window/host_overlay.h"
 
 namespace platform::win32 {
 
@@ -28,5 +29,12 @@ std::optional<KeyStroke> KeyForCharacter(wchar_t c, bool ctrl, bool alt);
 
 // Alt+Enter belongs to the window (full screen), not to the program.
 bool IsFullScreenToggle(const PcKey& k);
+
+// The window's own keys, by virtual-key code (the Pause key has no scan code of its own):
+// Pause and F9 pause, F10 the options; F12 is the screenshot's.
+std::optional<window::OverlayKey> HostKeyForVirtualKey(unsigned virtualKey);
+constexpr unsigned kScreenshotVirtualKey = 0x7B;  // VK_F12
+// The keys the overlay reads while it is up.
+std::optional<window::OverlayKey> OverlayKeyForVirtualKey(unsigned virtualKey);
 
 }  // namespace platform::win32

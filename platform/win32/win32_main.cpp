@@ -116,6 +116,7 @@ int WindowsMain(const Program& program) {
     return 2;
   }
   Win32Host host(options);
+  host.KeepOptionsInGameDirectory(rest.size() > 1);
   if (session->record.empty() && session->replay.empty()) {
     Platform platform(host);
     return RunMapped(program, platform);
