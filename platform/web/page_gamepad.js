@@ -2,8 +2,9 @@
 // A game controller through the Gamepad API, mapped as on the desktop: the d-pad and the
 // left stick give the arrows, the right stick steps the view, A Enter, B Esc, X and Y
 // the switch and coupler choices, the shoulders Tab and Shift+Tab, Start the menu (M)
-// and Back the pause (the page has no options overlay). The controller is read at the
-// browser's animation frames only while one is connected: with none, it costs nothing.
+// and Back the options overlay (which the d-pad, A and B then work). The controller is
+// read at the browser's animation frames only while one is connected and the player has
+// it on: otherwise it costs nothing.
 Module.page = Module.page || {};
 (function (page) {
   const key = (ch, scan) => ({ch: typeof ch === 'string' ? ch.charCodeAt(0) : ch, scan});
@@ -12,7 +13,7 @@ Module.page = Module.page || {};
   const buttons = {
     0: {stroke: key(13, 0)}, 1: {stroke: key(27, 0)}, 2: {stroke: key('s', 0)},
     3: {stroke: key('c', 0)}, 4: {stroke: key(0, 15)}, 5: {stroke: key(9, 0)},
-    8: {pause: true}, 9: {stroke: key('m', 0)},
+    8: {options: true}, 9: {stroke: key('m', 0)},
     12: {stroke: UP, repeats: true}, 13: {stroke: DOWN, repeats: true},
     14: {stroke: LEFT, repeats: true}, 15: {stroke: RIGHT, repeats: true},
   };
@@ -26,6 +27,11 @@ Module.page = Module.page || {};
 
   page.pad = {polls: 0};  // frames the controllers were read in (for the test)
   let polling = false;
+  let enabled = true;
+  page.pad.setEnabled = function (on) {
+    enabled = on;
+    if (on) startPolling();
+  };
   const held = new Map();  // control name -> {since, last}
 
   function pads() {
@@ -43,8 +49,8 @@ Module.page = Module.page || {};
     const was = held.get(name);
     if (!was) {
       held.set(name, {since: now, last: now});
-      if (action.pause) {
-        if (runtimeInitialized) Module._morvant_set_paused(page.paused ? 0 : 1);
+      if (action.options) {
+        if (runtimeInitialized) Module._morvant_host_key(1);
       } else {
         send(action.stroke, false);
       }
@@ -55,7 +61,7 @@ Module.page = Module.page || {};
   }
 
   function poll(now) {
-    const connected = pads();
+    const connected = enabled ? pads() : [];
     if (connected.length === 0) {
       polling = false;
       held.clear();
@@ -80,7 +86,7 @@ Module.page = Module.page || {};
   }
 
   function startPolling() {
-    if (polling || pads().length === 0) return;
+    if (polling || !enabled || pads().length === 0) return;
     polling = true;
     requestAnimationFrame(poll);
   }
