@@ -158,6 +158,29 @@ void WebHost::OnKey(int character, int scan, bool repeat) {
   }
 }
 
+void WebHost::OnPadButton(int button) {
+  if (!pageHost || button < 0 || button > static_cast<int>(window::PadButton::DpadRight)) return;
+  const auto pad = static_cast<window::PadButton>(button);
+  pageHost->TakePadPress(window::PressForButton(pad, pageHost->Paused()));
+}
+
+void WebHost::OnPadStick(bool across, int value) {
+  if (!pageHost) return;
+  std::vector<window::ControllerPress> presses;
+  pageHost->stick_.Move(across, value, pageHost->Paused(), presses);
+  for (const auto& press : presses) pageHost->TakePadPress(press);
+}
+
+// The controller turned off is not heard at all (the page stops reading it too).
+void WebHost::TakePadPress(const window::ControllerPress& press) {
+  if (!options_.controller) return;
+  if (press.overlay) {
+    Apply(overlay_.Press(*press.overlay));
+  } else if (press.key) {
+    PushKey(*press.key);
+  }
+}
+
 void WebHost::OnHostKey(window::OverlayKey key) {
   if (pageHost) pageHost->Apply(pageHost->overlay_.Press(key));
 }
@@ -509,6 +532,12 @@ EMSCRIPTEN_KEEPALIVE void morvant_draw_frame() {
 EMSCRIPTEN_KEEPALIVE void morvant_host_key(int key) {
   using platform::window::OverlayKey;
   platform::web::WebHost::OnHostKey(key == 1 ? OverlayKey::Options : OverlayKey::Pause);
+}
+EMSCRIPTEN_KEEPALIVE void morvant_pad_button(int button) {
+  platform::web::WebHost::OnPadButton(button);
+}
+EMSCRIPTEN_KEEPALIVE void morvant_pad_stick(int across, int value) {
+  platform::web::WebHost::OnPadStick(across != 0, value);
 }
 EMSCRIPTEN_KEEPALIVE void morvant_focus(int gained) {
   platform::web::WebHost::OnFocus(gained != 0);

@@ -11,6 +11,7 @@
 #include "platform/host.h"
 #include "platform/host_events.h"
 #include "platform/shown_screen.h"
+#include "platform/window/controller_map.h"
 #include "platform/window/desktop_options.h"
 #include "platform/window/host_overlay.h"
 #include "platform/window/pause_clock.h"
@@ -69,8 +70,12 @@ class WebHost final : public Host {
   // runs). When the player stays, OnCloseKept.
   static bool OnCloseRequested();
   static void OnCloseKept();
-  // A key from the on-screen keyboard or the game controller, as DOS gives it.
+  // A key from the on-screen keyboard, as DOS gives it.
   static void OnKey(int character, int scan, bool repeat);
+  // The game controller: a button pressed (a window::PadButton), the left stick moved
+  // (`across` or down, -32768 to 32767).
+  static void OnPadButton(int button);
+  static void OnPadStick(bool across, int value);
   // The overlay's state for the test hook: what is shown, the chosen line, the lines.
   static std::string OverlayReport();
 
@@ -93,10 +98,12 @@ class WebHost final : public Host {
   void ApplyAllOptions();
   void ShowOverlay();
   void OverlayPress(int x, int y, int buttons);
+  void TakePadPress(const window::ControllerPress& press);
 
   window::DesktopOptions options_;
   window::HostOverlay overlay_{options_};
   window::PauseClock pause_;
+  window::Stick stick_;
   std::vector<uint8_t> layer_;  // the overlay as RGBA bytes, as the page's canvas takes it
   int pointerButtons_ = 0;      // the page's buttons as last reported
   bool assignmentRunning_ = false;

@@ -185,8 +185,10 @@ async function controller(browser, base, h) {
   const cases = [
     {name: 'the d-pad right moves the train', control: {button: 15},
      done: (now, was) => now.vehSegment[car] !== was.vehSegment[car]},
-    {name: 'the left stick left moves it back', control: {axis: 0}, value: -1,
+    {name: 'the d-pad left moves it back', control: {button: 14},
      done: (now, was) => now.vehSegment[car] !== was.vehSegment[car]},
+    {name: 'the left stick right steps the view', control: {axis: 0}, value: 1,
+     done: (now, was) => now.scrollCol !== was.scrollCol},
     {name: 'the right shoulder is Tab', control: {button: 5},
      done: (now, was) => now.highlightIndex !== was.highlightIndex},
     {name: 'the left shoulder is Shift+Tab', control: {button: 4},
