@@ -35,18 +35,22 @@ Module.page = Module.page || {};
       if (!b || !(b.pressed || b.value > 0.5)) return;
       const name = p + '/' + index;
       down.add(name);
-      if (!held.has(name)) Module._morvant_pad_button(button);
+      if (held.has(name)) return;
+      page.answerBeforePaint(true);
+      Module._morvant_pad_button(button);
     });
     for (const axis of stickAxes) {
       const value = Math.round(Math.max(-1, Math.min(1, pad.axes[axis] || 0)) * 32767);
       const name = p + '/' + axis;
       if (stick.get(name) === value) continue;
       stick.set(name, value);
+      page.answerBeforePaint(true);
       Module._morvant_pad_stick(axis === 0 ? 1 : 0, value);
     }
   }
 
   function poll() {
+    page.answerBeforePaint(false);
     const connected = enabled && runtimeInitialized ? pads() : [];
     if (connected.length === 0) {
       polling = false;

@@ -107,8 +107,15 @@ Module.page = Module.page || {};
   // The program has a new frame: it is drawn at the browser's next animation frame, as it
   // is then. The browser shows no more often than that, so frames handed over in between
   // are never seen; nothing at all is drawn while the tab is hidden.
+  // Input read at an animation frame (the controller's) is answered before that frame is
+  // painted: the program runs on at once, and its new frame is drawn when it waits again,
+  // not one frame later.
+  let beforePaint = false;
+  page.answerBeforePaint = function (on) { beforePaint = on; };
   page.requestDraw = function () {
-    requestAnimationFrame(function () { Module._morvant_draw_frame(); });
+    const draw = function () { Module._morvant_draw_frame(); };
+    if (beforePaint) queueMicrotask(draw);
+    else requestAnimationFrame(draw);
   };
 
   // The rectangle (x, y, w, h) of the frame that changed since the canvas was drawn, from
