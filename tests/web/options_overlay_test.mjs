@@ -8,9 +8,10 @@
 import {enterCrew, openAtCrew, overlayShown, scriptedPad} from './page_comforts_test.mjs';
 
 // The options' lines, top to bottom, as the host's overlay has them.
-const SCALING = 0, VOLUME = 2, MUTE = 3, FOCUS_PAUSE = 4, SIGNALS = 5, CONTROLLER = 6;
+const SCALING = 0, FULL_SCREEN = 1, VOLUME = 2, MUTE = 3, FOCUS_PAUSE = 4, SIGNALS = 5, CONTROLLER = 6;
 
 const overlay = (page) => page.evaluate(() => window.morvantTest.overlay());
+const fullScreen = (page) => page.evaluate(() => Boolean(document.fullscreenElement));
 const gain = (page) => page.evaluate(() => window.morvantTest.page.sound.gain());
 const dsk = (page) => page.evaluate(() => {
   try { return FS.readFile('/game/MORVANT.DSK', {encoding: 'utf8'}); } catch (e) { return ''; }
@@ -84,13 +85,23 @@ export async function optionsOverlay(browser, base, h) {
      applied: async (v) => v === 'INTEGER' && scalingApplied(v, await scalingShown(page))},
     {what: 'nearest scaling', line: SCALING, key: 'ArrowRight',
      applied: async (v) => v === 'NEAREST' && scalingApplied(v, await scalingShown(page))},
+    {what: 'full screen', line: FULL_SCREEN, key: 'Enter', applied: async (v) => v === 'ON' && await fullScreen(page)},
+    {what: 'full screen off', line: FULL_SCREEN, key: 'Enter', applied: async (v) => v === 'OFF' && !await fullScreen(page)},
     {what: 'no pause when the tab is left', line: FOCUS_PAUSE, key: 'Enter', applied: async (v) => v === 'OFF'},
     {what: 'the controller off', line: CONTROLLER, key: 'Enter', applied: async (v) => v === 'OFF'},
   ];
   for (const c of cases) {
     const value = await change(page, c.line, c.key);
-    h.check(await c.applied(value), `the options: ${c.what} takes effect at once (${value})`);
+    h.check(await h.until(c.what, () => c.applied(value), 3000).catch(() => false),
+            `the options: ${c.what} takes effect at once (${value})`);
   }
+  // Full screen left by the browser's own way (Esc, say) is what the option then says.
+  await change(page, FULL_SCREEN, 'Enter');
+  await h.until('full screen', () => fullScreen(page), 3000).catch(() => false);
+  await page.evaluate(() => document.exitFullscreen());
+  h.check(await h.until('the option to follow', async () =>
+    valueOf((await overlay(page)).lines[FULL_SCREEN]) === 'OFF', 3000).catch(() => false),
+          'the browser leaving full screen turns the option off');
   const chosen = (await overlay(page)).lines;
   const file = await dsk(page);
   h.check(/^VOLUME=90$/m.test(file) && /^SIGNALS=plain$/m.test(file) && /^SCALE=nearest$/m.test(file),
