@@ -65,12 +65,12 @@ BOOL WINAPI OnConsoleControl(DWORD event) {
 
 }  // namespace
 
-Win32Host::Win32Host(const window::DesktopOptions& options, bool shown, GetPadState pads)
+Win32Host::Win32Host(const window::DesktopOptions& options, bool shown, std::optional<GetPadState> pads)
     : options_(options), shown_(shown), ending_(::CreateEventW(nullptr, FALSE, FALSE, nullptr)), pads_(pads) {
   sound_.SetGain(window::SoundGain(options_));
   SetSignalShapes(options_.signalShapes);
   consoleEnding = ending_;
-  ::SetConsoleCtrlHandler(OnConsoleControl, TRUE);
+  if (::GetConsoleWindow()) ::SetConsoleCtrlHandler(OnConsoleControl, TRUE);
   ::QueryPerformanceFrequency(&frequency_);
   ::QueryPerformanceCounter(&start_);
   SYSTEMTIME local;
@@ -81,7 +81,7 @@ Win32Host::Win32Host(const window::DesktopOptions& options, bool shown, GetPadSt
 
 Win32Host::~Win32Host() {
   CloseScreen();
-  ::SetConsoleCtrlHandler(OnConsoleControl, FALSE);
+  if (::GetConsoleWindow()) ::SetConsoleCtrlHandler(OnConsoleControl, FALSE);
   consoleEnding = nullptr;
   if (ending_) ::CloseHandle(ending_);
 }

@@ -31,8 +31,9 @@ namespace platform::win32 {
 class Win32Host final : public Host {
  public:
   // `shown` false: the window is made but never shown (the tests send it messages).
+  // `pads`: as XInputPads takes it (none: XInput's own, loaded when needed).
   explicit Win32Host(const window::DesktopOptions& options, bool shown = true,
-                     GetPadState pads = LoadXInput());
+                     std::optional<GetPadState> pads = std::nullopt);
   ~Win32Host() override;
   Win32Host(const Win32Host&) = delete;
   Win32Host& operator=(const Win32Host&) = delete;

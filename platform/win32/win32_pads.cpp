@@ -45,6 +45,10 @@ std::optional<window::PadButton> PadButtonOfXInput(WORD bit) {
 }
 
 void XInputPads::Start() {
+  if (load_) {
+    load_ = false;
+    get_ = LoadXInput();
+  }
   if (running_ || !get_) return;
   running_ = true;
   lookAgain_ = true;

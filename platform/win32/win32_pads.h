@@ -10,6 +10,7 @@
 #include <xinput.h>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "platform/window/controller_map.h"
@@ -30,7 +31,10 @@ class XInputPads {
   static constexpr int kPadWaitMs = 10;
   static constexpr double kLookEverySeconds = 2.0;
 
-  explicit XInputPads(GetPadState get) : get_(get) {}
+  // `get`: XInput's XInputGetState (null: no controller); none given: LoadXInput's, loaded
+  // when the pads are first started (once a window is open: loading it before that held
+  // the first window of a new Wine prefix back by seconds).
+  explicit XInputPads(std::optional<GetPadState> get) : get_(get.value_or(nullptr)), load_(!get) {}
 
   void Start();
   void Stop();
@@ -54,6 +58,7 @@ class XInputPads {
   void Read(DWORD slot, bool overlayShown, std::vector<window::ControllerPress>& out);
 
   GetPadState get_;
+  bool load_;
   bool running_ = false;
   bool lookAgain_ = true;
   double nextLook_ = 0;
