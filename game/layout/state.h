@@ -55,6 +55,11 @@ constexpr bool LeadsOntoMain(int code) {
 constexpr bool IsInterlocking(int code) {
   return code >= kInterlockLeft && code <= kOntoMainRight;
 }
+// What a signal may put there: every code but a whistle post's.
+constexpr bool IsSignalCode(int code) {
+  return IsInterlocking(code) || code == kProtectsSwitch || code == kNoTest ||
+         code == kDistrictLeftward || code == kDistrictRightward;
+}
 
 struct SharedState {
   // Track segments.

@@ -30,13 +30,17 @@ bool DosName(const std::string& name) {
   return !base.empty() && base.size() <= 8 && ext.size() <= 3 && plain(base) && plain(ext);
 }
 
+bool ProgramExtension(const std::filesystem::path& path) {
+  std::string ext = path.extension().string();
+  for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return ext == ".EXE" || ext == ".COM" || ext == ".OVL" || ext == ".SUP";
+}
+
 // The programs are no data: by their mode where files have one, by the extensions of
 // the programs where they have none.
 bool ProgramFile(const std::filesystem::path& path) {
 #ifdef _WIN32
-  std::string ext = path.extension().string();
-  for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return ext == ".EXE" || ext == ".COM" || ext == ".OVL" || ext == ".SUP";
+  return ProgramExtension(path);
 #else
   struct stat st{};
   return ::stat(path.c_str(), &st) != 0 || (st.st_mode & 0111) != 0;
@@ -111,6 +115,9 @@ std::vector<DataFile> DataFiles(const std::string& skip) {
   const platform::Files installed;
   for (const std::string& name : installed.Find("*.*")) {
     if (!DosName(name) || fs::exists(fs::symlink_status(name, ec))) continue;
+    // Where the programs sit beside the data (the unpacked Windows folder), a recording
+    // that named them would be refused by every other build.
+    if (ProgramExtension(name)) continue;
     if (const auto bytes = installed.Read(name)) {
       files.push_back(DataFile{name, Checksum(bytes->data(), bytes->size())});
     }

@@ -181,8 +181,17 @@ std::optional<SessionOptions> TakeSessionOptions(std::vector<std::string>& args,
 
 std::string ProgramName(const char* argv0) {
   std::string name = argv0 ? argv0 : "";
+#ifdef _WIN32
+  // Windows starts a program by its whole path and adds the .EXE that DOS names lack: a
+  // recording that kept either could only be replayed from the same folder on Windows.
+  name = name.substr(name.find_last_of("/\\") + 1);
+#else
   name = name.substr(name.find_last_of('/') + 1);
+#endif
   for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+#ifdef _WIN32
+  if (name.size() > 4 && name.ends_with(".EXE")) name.resize(name.size() - 4);
+#endif
   return name;
 }
 

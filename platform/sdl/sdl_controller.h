@@ -1,14 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Game controllers through SDL's game controller interface: any pad SDL knows a mapping
-// for, plugged in before the window opens or while it is open. Its buttons become the
-// keys the programs know (or the host's own, for the overlay):
-//   d-pad          Left / Right (and Up / Down)     left stick   the view a step left / right
-//   A              Enter                            B            Esc
-//   X              S (switch)                       Y            C (coupler)
-//   shoulders      Shift+Tab / Tab                  Start        M (the menu)
-//   Back           the options overlay
-// While the overlay is up the d-pad and the stick choose and change its lines, A and B
-// are its Enter and Esc.
+// for, plugged in before the window opens or while it is open. Its buttons mean what
+// platform/window/controller_map.h says.
 #pragma once
 #include <cstdint>
 #include <map>
@@ -16,7 +9,7 @@
 #include <vector>
 
 #include "platform/keyboard.h"
-#include "platform/window/host_overlay.h"
+#include "platform/window/controller_map.h"
 
 // SDL's own types stay out of this header, as out of the host's.
 union SDL_Event;
@@ -24,18 +17,11 @@ struct _SDL_GameController;
 
 namespace platform::sdl {
 
-// What one controller input means: a key for the program or one for the overlay.
-struct ControllerPress {
-  std::optional<KeyStroke> key;
-  std::optional<window::OverlayKey> overlay;
-};
+using window::ControllerPress;
 
-// The meaning of a button pressed, with the overlay up or not.
-ControllerPress PressForButton(int button, bool overlayShown);
-
-// The stick's side as it crosses into it: -1 left (or up), +1 right (or down), 0 back in
-// the middle; hysteresis keeps a stick resting near the edge from chattering.
-int StickSide(int value, int previousSide);
+// SDL's button (SDL_GameControllerButton) as the shared map names it; none for a button
+// the map leaves alone.
+std::optional<window::PadButton> PadButtonOf(int sdlButton);
 
 class Controllers {
  public:
@@ -60,12 +46,10 @@ class Controllers {
   bool TakeIn(const SDL_Event& e, bool overlayShown, std::vector<ControllerPress>& out);
 
  private:
-  void OnAxis(int axis, int value, bool overlayShown, std::vector<ControllerPress>& out);
-
   static constexpr int kPadWaitMs = 10;
   bool running_ = false;
   std::map<int32_t, _SDL_GameController*> open_;  // by joystick instance
-  int sideX_ = 0, sideY_ = 0;
+  window::Stick stick_;
 };
 
 }  // namespace platform::sdl

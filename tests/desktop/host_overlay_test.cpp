@@ -14,6 +14,7 @@
 #include <map>
 
 #include "platform/video.h"
+#include "platform/window/controller_map.h"
 #include "platform/window/desktop_options.h"
 #include "platform/window/host_overlay.h"
 #include "platform/window/pause_clock.h"
@@ -199,6 +200,57 @@ TEST(HostOverlay, BlendingKeepsCoversAndDims) {
   EXPECT_EQ(picture[1], 0xFFFF0000u);
   EXPECT_LT(picture[2] & 0xFF, 0x80u);
   EXPECT_GT(picture[2] & 0xFF, 0u);
+}
+
+// Every backend's pad buttons end up in this one table.
+TEST(ControllerMap, ButtonsGiveTheirKeysOrTheOverlaysAndTheStickSteps) {
+  struct Case {
+    PadButton button;
+    const char* key;           // the key's script name while the game plays, or none
+    std::optional<Key> inGame;  // the overlay key while the game plays
+    std::optional<Key> held;    // the overlay key while the overlay is up
+  } cases[] = {
+      {PadButton::A, "Enter", {}, Key::Enter},
+      {PadButton::B, "Esc", {}, Key::Esc},
+      {PadButton::X, "s", {}, {}},
+      {PadButton::Y, "c", {}, {}},
+      {PadButton::LeftShoulder, "Shift+Tab", {}, {}},
+      {PadButton::RightShoulder, "Tab", {}, {}},
+      {PadButton::Start, "m", {}, {}},
+      {PadButton::Back, nullptr, Key::Options, Key::Options},
+      {PadButton::DpadUp, "Up", {}, Key::Up},
+      {PadButton::DpadDown, "Down", {}, Key::Down},
+      {PadButton::DpadLeft, "Left", {}, Key::Left},
+      {PadButton::DpadRight, "Right", {}, Key::Right},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.button));
+    const ControllerPress inGame = PressForButton(c.button, false);
+    EXPECT_EQ(inGame.key, c.key ? platform::KeyFromName(c.key) : std::nullopt);
+    EXPECT_EQ(inGame.overlay, c.inGame);
+    const ControllerPress held = PressForButton(c.button, true);
+    EXPECT_FALSE(held.key.has_value());
+    EXPECT_EQ(held.overlay, c.held);
+  }
+  // A push past two thirds is one step; resting between a third and two thirds stays
+  // where it was; only back below a third may step again.
+  Stick stick;
+  std::vector<ControllerPress> out;
+  for (int value : {30000, 15000, 30000, 5000, 30000, -30000}) stick.Move(true, value, false, out);
+  ASSERT_EQ(out.size(), 3u);
+  EXPECT_EQ(out[0].key, platform::KeyFromName("Alt+Right"));
+  EXPECT_EQ(out[1].key, platform::KeyFromName("Alt+Right"));
+  EXPECT_EQ(out[2].key, platform::KeyFromName("Alt+Left"));
+  out.clear();
+  stick.Move(false, 30000, false, out);  // up and down scroll nothing in the game
+  EXPECT_TRUE(out.empty());
+  stick.Move(false, -30000, true, out);
+  stick.Move(true, -30000, true, out);  // already left: no new step
+  stick.Move(true, 0, true, out);
+  stick.Move(true, -30000, true, out);
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_EQ(out[0].overlay, Key::Up);
+  EXPECT_EQ(out[1].overlay, Key::Left);
 }
 
 TEST(DesktopOptions, EverySettingSurvivesTheFileAndItsOtherLinesStay) {

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "game/layout/layout_roles.h"
+#include "game/layout/state.h"
 #include "tools/layout/assignment_file.h"
 #include "tools/layout/layout_build.h"
 #include "tools/layout/lettering_check.h"
@@ -133,8 +134,9 @@ void CheckSwitch(const TrackTables& t, int s, std::vector<std::string>& faults) 
       faults.push_back(who + " names missing signal " + N(g));
       continue;
     }
-    // At load every switch stands in its home position: 1, 1 and 3.
-    int want = k == 2 ? 3 : 1;
+    // At load every switch stands in its home position: its first two signals clear, its
+    // third at stop.
+    int want = k == 2 ? kAspectStop : kAspectClear;
     if (t.sig[g].aspect != want)
       faults.push_back(who + ": signal " + N(g) + " shows " + N(t.sig[g].aspect) +
                        " at load but the switch in its home position sets " + N(want));
@@ -215,8 +217,9 @@ void CheckSignalsAndPosts(const TrackTables& t, std::vector<std::string>& faults
       faults.push_back(who + " governs missing segment " + N(g.seg));
       continue;
     }
-    if (g.aspect < 1 || g.aspect > 3) faults.push_back(who + " has aspect " + N(g.aspect));
-    if (!(g.code >= 1 && g.code <= 5) && g.code != 8 && g.code != 9 && g.code != 10)
+    if (g.aspect < kAspectClear || g.aspect > kAspectStop)
+      faults.push_back(who + " has aspect " + N(g.aspect));
+    if (!IsSignalCode(g.code))
       faults.push_back(who + " has code " + N(g.code));
     claim(g.seg, who);
     if (g.x / 8 < 0 || g.x / 8 > 479 || g.y - 2 < 0 || g.y + 3 > 200)
@@ -364,11 +367,11 @@ struct SignalRole {
 
 const std::vector<SignalRole>& SignalRoles() {
   static const std::vector<SignalRole> kRoles = {
-      {All(roles::kRoute1Signals), {3, 4}, "main-line signal that may send the other train past"},
-      {All(roles::kRoute2Signals), {3, 4}, "main-line signal that may send the other train past"},
-      {All(roles::kDistrictSignals), {9, 10}, "district boundary"},
+      {All(roles::kRoute1Signals), {kOntoMainLeft, kOntoMainRight}, "main-line signal that may send the other train past"},
+      {All(roles::kRoute2Signals), {kOntoMainLeft, kOntoMainRight}, "main-line signal that may send the other train past"},
+      {All(roles::kDistrictSignals), {kDistrictLeftward, kDistrictRightward}, "district boundary"},
       {{roles::kPassRoute1Guard, roles::kPassRoute2Guard},
-       {1, 2, 3, 4, 8},
+       {kInterlockLeft, kInterlockRight, kOntoMainLeft, kOntoMainRight, kNoTest},
        "guard of the other train's run"},
   };
   return kRoles;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <set>
 
+#include "game/layout/state.h"
 #include "tools/layout/layout_build.h"
 #include "tools/layout/lettering.h"
 #include "tools/layout/scene_preview.h"
@@ -84,7 +85,7 @@ void CoverSwitchesAndLamps(const TrackTables& t, Hits& hits) {
   for (int i = 1; i <= t.signalCount; ++i) {
     const auto& g = t.sig[i];
     if (!g.exists) continue;
-    for (int aspect = 1; aspect <= 3; ++aspect)
+    for (int aspect : {kAspectClear, kAspectCaution, kAspectStop})
       hits.Picture(aspect, g.x / 8, g.y - 2, "signal " + std::to_string(i));
   }
 }

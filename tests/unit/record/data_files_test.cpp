@@ -23,6 +23,10 @@ TEST(DataFiles, CountTheInstalledDataTheGameDirectoryLacks) {
   fs::create_directories(top / "player");
   std::ofstream(top / "share" / "MORVANT.TBL") << "installed track";
   std::ofstream(top / "share" / "MORVANT.DAT") << "installed cars";
+  // The unpacked Windows folder holds the programs beside the data.
+  for (const char* program : {"MORVANT.EXE", "MORVANT.OVL", "MORVANT.SUP", "INSTALL.EXE"}) {
+    std::ofstream(top / "share" / program) << "a program";
+  }
   std::ofstream(top / "player" / "MORVANT.DAT") << "own cars";
   fs::current_path(top / "player");
   Files::SetInstalledGame((top / "share").string(), "");
