@@ -48,7 +48,6 @@ EM_JS(void, page_set_controller, (bool on), { Module.page.pad.setEnabled(on); })
 EM_ASYNC_JS(void, page_wait_for_resume, (), { await Module.page.waitForResume(); });
 EM_JS(void, page_screenshot, (), { Module.page.screenshot(); });
 EM_JS(void, page_ask_for_text, (bool asking), { Module.page.askForText(asking); });
-EM_JS(void, page_set_assignment_running, (bool running), { Module.page.setAssignmentRunning(running); });
 
 // The wall clock: local time of day and date, as DOS keeps them.
 EM_JS(double, page_local_seconds, (int* year, int* month, int* day), {
@@ -316,10 +315,9 @@ void WebHost::AskForText(bool asking) {
   page_ask_for_text(asking);
 }
 
-// The tab's close asks first while an assignment would end with it (beforeunload).
+// The tab's close asks first while an assignment would end with it (OnCloseRequested).
 void WebHost::SetAssignmentRunning(bool running) {
   assignmentRunning_ = running;
-  page_set_assignment_running(running);
 }
 
 // The page's pointer events (page_screen.js), already in screen pixels: the browser's
