@@ -17,6 +17,7 @@ const W = 640, H = 480;
 export async function pageComforts(browser, base, h) {
   if (h.figures) await idleBesideBareCanvas(browser, base, h, h.figures);
   await pauseAndScreenshot(browser, base, h);
+  await closesAtTitle(browser, base, h);
   await controller(browser, base, h);
   for (const [width, height] of [[390, 844], [844, 390]]) await phone(browser, base, h, width, height);
 }
@@ -148,7 +149,24 @@ async function closeAsks(page, h) {
   const type = await Promise.race([asked, h.sleep(5000).then(() => 'none')]);
   h.check(type === 'beforeunload', `closing the tab during an assignment asks first (${type})`);
   h.check(!page.isClosed() && (await h.state(page)).crewId === 'PSE', 'kept, the game plays on');
+  h.check(await h.until('the question gone', async () => (await overlayShown(page)) === 'none', 3000).catch(() => false),
+          'kept, the page\'s own question goes with the browser\'s');
   await page.close();
+}
+
+// Before an assignment runs (the title) the tab closes without a question.
+async function closesAtTitle(browser, base, h) {
+  const page = await browser.newPage();
+  let asked = false;
+  page.on('dialog', async (d) => {
+    asked = true;
+    await d.accept();
+  });
+  await page.goto(`${base}/?test`);
+  await h.until('the program', () => h.state(page));
+  await page.close({runBeforeUnload: true});
+  await h.until('the tab closed', () => page.isClosed(), 5000).catch(() => false);
+  h.check(page.isClosed() && !asked, 'at the title the tab closes without a question');
 }
 
 // A standard-mapping controller the test holds the buttons and sticks of.
