@@ -110,17 +110,23 @@ async function pauseAndScreenshot(browser, base, h) {
 
   // The tab hidden pauses too, and seen again it goes on by itself; a pause the player
   // asked for stays when the tab comes back.
-  const hide = (hidden) => page.evaluate((hidden) => {
-    Object.defineProperty(document, 'hidden', {configurable: true, get: () => hidden});
-    document.hasFocus = () => !hidden;
-    document.dispatchEvent(new Event('visibilitychange'));
-  }, hidden);
-  await hide(true);
-  h.check(await h.until('the pause', () => shownPaused(page), 3000).catch(() => false),
-          'a hidden tab pauses the game');
-  await hide(false);
-  h.check(await h.until('the end of the pause', async () => !(await shownPaused(page)), 3000).catch(() => false),
-          'the tab seen again goes on');
+  // Left as a player leaves it: the tab hidden (another tab chosen, the window
+  // minimised) or the window's focus given to another window.
+  const leave = (way, gone) => page.evaluate((way, gone) => {
+    Object.defineProperty(document, 'hidden', {configurable: true, get: () => gone && way === 'tab'});
+    document.hasFocus = () => !gone;
+    if (way === 'tab') document.dispatchEvent(new Event('visibilitychange'));
+    else window.dispatchEvent(new Event(gone ? 'blur' : 'focus'));
+  }, way, gone);
+  const hide = (hidden) => leave('tab', hidden);
+  for (const [way, what] of [['tab', 'a hidden tab'], ['window', 'another window chosen']]) {
+    await leave(way, true);
+    h.check(await h.until('the pause', () => shownPaused(page), 3000).catch(() => false),
+            `${what} pauses the game`);
+    await leave(way, false);
+    h.check(await h.until('the end of the pause', async () => !(await shownPaused(page)), 3000).catch(() => false),
+            `${what}, then back: the game goes on`);
+  }
   await page.keyboard.press('F9');
   await h.until('the pause', () => shownPaused(page), 3000);
   await hide(true);
