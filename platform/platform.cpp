@@ -92,7 +92,8 @@ bool Platform::InputWaits() const {
 // nothing waits for the player until the next clock tick, a second at most; a frame
 // when it has just drawn, or when the program keeps time of its own between its reads
 // (it paused, read the time or set a mode) and has read eight times in a row. A program
-// just back from such a pause, or about to run a held tick, keeps the read's own step.
+// just back from such a pause, or about to run a held tick, keeps the read's own step;
+// after a pause the player may cut short, it waits out the pause with it (MayHold).
 bool Platform::IdleRead(double asked) {
   const auto rule = std::tuple(didMoreThanRead_, heldTickReads_, lastPresent_);
   const double wait = IdleWait(asked);

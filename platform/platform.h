@@ -156,7 +156,7 @@ class Platform {
   // before its end: the read is then made again, at that moment.
   bool IdleRead(double asked);
   double IdleWait(double asked);
-  // The held pause: a WaitForInput whose end no wait has reached yet.
+  // WaitForInput's loop; with `mayHold` its last wait is held back for the next read.
   bool WaitForInputUntil(double end, bool mayHold);
   bool MayHold(double end) const;
   double Moment();  // now, as the program would see it had the held pause been waited

@@ -44,8 +44,8 @@ held_pace() {  # pid, key
   xdotool keyup "$2"
   grep -F 'iov_base="\202\3\n\0' "$trace" |
     awk '{ split($2, t, ":"); s = t[1] * 3600 + t[2] * 60 + t[3]; if (n++) print (s - last) * 1000; last = s }' |
-    sort -n | awk -v k="$2" '{ gap[NR] = $1 } END {
-      printf "pace %s held: %.1f frames a second, median %.1f ms between two (a move a pass)\n", k, (NR + 1) / 2, NR ? gap[int((NR + 1) / 2)] : 0 }'
+    sort -n | awk -v k="$2" '{ gap[NR] = $1; total += $1 } END {
+      printf "pace %s held: %.1f frames a second, median %.1f ms between two (a move a pass)\n", k, total ? NR * 1000 / total : 0, NR ? gap[int((NR + 1) / 2)] : 0 }'
   rm -f "$trace"
 }
 keys() { xdotool key --delay 120 "$@"; }
