@@ -111,6 +111,7 @@ void Enter(Game& g) {
 
 void Pass(Game& g) {
   OperationsState& o = g.ops;
+  RedrawIfLampLookChanged(g);
   PassPause(g, o.cmdKey.empty());
   ReadCommand(g);
   if (o.cmdKey.empty()) return;  // Tab's command number alone means nothing here

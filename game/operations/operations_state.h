@@ -26,6 +26,7 @@ struct OperationsState {
   std::vector<int16_t> barSave;  // the overview bar under the view marker
   // Columns within which the train may move before the view follows it.
   int16_t followLeft = 0, followRight = 0;
+  unsigned lampLookDrawn = 0;  // the lamp look's change count when the scene was drawn
   bool leave = false;  // the player asked for the menu (M), perhaps from inside a selection
 
   // Switches and signals, the dispatcher and the other trains.

@@ -9,6 +9,7 @@
 #include "game/game.h"
 #include "game/operations/district_signals.h"
 #include "game/operations/score_display.h"
+#include "platform/lamp_look.h"
 
 namespace morvant {
 namespace {
@@ -263,6 +264,7 @@ void LoadPicture(Game& g, int16_t number) {
 }
 
 void DrawScenePictures(Game& g) {
+  g.ops.lampLookDrawn = platform::SignalShapesChanges();
   HidePointer(g);
   Switches(g, 0);
   Signals(g);
@@ -277,6 +279,12 @@ void DrawScene(Game& g) {
   Held(g, [&] { PictureOp(g, kShowWindow, g.s.pageShift, 0); });
   ShowPointer(g);
   ShowScore(g);
+}
+
+bool RedrawIfLampLookChanged(Game& g) {
+  if (g.ops.lampLookDrawn == platform::SignalShapesChanges()) return false;
+  DrawScene(g);
+  return true;
 }
 
 // Signals are not erased: the next scene draws their lamps over them.

@@ -31,6 +31,9 @@ void PageShiftLeft(Game& g);
 void LoadPicture(Game& g, int16_t number);
 
 void DrawScene(Game& g);   // everything at its current place, then the window
+// The scene again when the player chose other signal lamps since it was drawn (their
+// lamps are drawn over, never erased); true when it drew.
+bool RedrawIfLampLookChanged(Game& g);
 // The scene's pictures into the working area only, for a caller that draws more over
 // them before the window is shown (the other train's run).
 void DrawScenePictures(Game& g);

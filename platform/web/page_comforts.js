@@ -1,23 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the page does around the game, never in it: the pause (F9, Pause, or the tab
-// hidden) with the picture dimmed under "PAUSED", the screenshot (F12) as a download, the
-// on-screen keyboard where the game asks for typed text, and a question before the tab
-// closes while an assignment runs. The picture on the canvas stays the game's own.
+// What the page does around the game, never in it: the game held while the host's
+// overlay is up (the pause, the options, the close question: drawn by the program on
+// the overlay canvas, page_screen.js), the focus's loss told to the program, the
+// screenshot (F12) as a download, the on-screen keyboard where the game asks for typed
+// text, and a question before the tab closes while an assignment runs. The picture on
+// the canvas stays the game's own.
 Module.page = Module.page || {};
 (function (page) {
   let resumeWaiters = [];
   let textAsked = false;
-  let assignmentRuns = false;
 
   const element = (id) => document.getElementById(id);
 
-  // --- Pause ------------------------------------------------------------------------
+  // --- The game held ------------------------------------------------------------------
 
   page.paused = false;
-  page.showPaused = function (paused) {
+  page.hold = function (paused) {
     page.paused = paused;
-    const cover = element('paused');
-    if (cover) cover.hidden = !paused;
     if (page.sound && page.sound.hold) page.sound.hold(paused);
     if (paused && page.endWait) page.endWait();
     if (!paused) {
@@ -103,24 +102,32 @@ Module.page = Module.page || {};
 
   // --- Leaving the page ---------------------------------------------------------------
 
-  page.setAssignmentRunning = function (running) { assignmentRuns = running; };
+  // Whether to ask is the program's (its overlay asks the same in the page). Should the
+  // player stay, the first timer after the browser's question says so.
   function beforeUnload(e) {
-    if (!assignmentRuns || page.exitCode !== undefined) return;
+    if (!runtimeInitialized || page.exitCode !== undefined || !Module._morvant_close_requested()) return;
     e.preventDefault();
     e.returnValue = '';  // the browser asks in words of its own
+    setTimeout(function () { Module._morvant_close_kept(); }, 0);
+  }
+
+  // --- The focus ------------------------------------------------------------------------
+
+  // Lost when the tab is hidden or another window takes the keys; back when both are ours.
+  function focusChanged() {
+    if (!runtimeInitialized) return;
+    Module._morvant_focus(!document.hidden && document.hasFocus() ? 1 : 0);
   }
 
   function start() {
-    document.addEventListener('visibilitychange', function () {
-      if (document.hidden && runtimeInitialized) Module._morvant_set_paused(1);
-    });
-    const cover = element('paused');
-    if (cover) {
-      // The tap that ends the pause is not the game's.
-      cover.addEventListener('pointerdown', function (e) {
-        e.preventDefault();
-        e.stopPropagation();
-        if (runtimeInitialized) Module._morvant_set_paused(0);
+    document.addEventListener('visibilitychange', focusChanged);
+    window.addEventListener('blur', focusChanged);
+    window.addEventListener('focus', focusChanged);
+    // A phone has no F10: the options are a button too.
+    const options = element('options');
+    if (options) {
+      options.addEventListener('click', function () {
+        if (runtimeInitialized) Module._morvant_host_key(1);
         element('screen').focus({preventScroll: true});
       });
     }

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The player's own files: MORVANT.INI and every <crew>.SAV are kept in IndexedDB
-// (/saved, IDBFS) and brought into the game directory (/game, in memory, with the data
-// files preloaded) before the programs start. Every write of one of them (the programs
+// The player's own files: MORVANT.INI, MORVANT.DSK and every <crew>.SAV are kept in
+// IndexedDB (/saved, IDBFS) and brought into the game directory (/game, in memory, with
+// the data files preloaded) before the programs start. Every write of one of them (the programs
 // write a file beside it and rename it into place) is copied to /saved and written back
 // to IndexedDB at once, so a reload or a closed tab keeps it.
 Module.page = Module.page || {};
 (function (page) {
   const game = '/game', saved = '/saved';
-  const players = /^(MORVANT\.INI|[^/]*\.SAV)$/i;
+  const players = /^(MORVANT\.INI|MORVANT\.DSK|[^/]*\.SAV)$/i;
   let syncing = false, again = false;
 
   function writeBack() {
@@ -20,6 +20,9 @@ Module.page = Module.page || {};
       if (again) { again = false; writeBack(); }
     });
   }
+
+  // A write to IndexedDB still under way (for the test: a reload waits for it).
+  page.filesSyncing = function () { return syncing || again; };
 
   function keep(path) {
     const absolute = path.startsWith('/') ? path : FS.cwd() + '/' + path;

@@ -3,10 +3,13 @@
 // Browsers let a page be heard only after the player's first key or click, so the audio
 // context is made then; clips before it are silent (their time still passes, kept by
 // the program). Between clips the context is suspended: a running one costs the tab
-// about a percent of a core in silence.
+// about a percent of a core in silence. Every clip goes through one gain, the player's
+// volume (and mute), so a change is heard at once, in the clip playing too.
 Module.page = Module.page || {};
 (function (page) {
-  const volume = 0.7;
+  const volume = 0.7;  // the page's level at the player's full volume
+  let gain = 1;        // the player's, from the host's options
+  let master = null;
   const restAfterMs = 500;  // of silence before the context is suspended
   let context = null;
   let playing = [];
@@ -27,6 +30,9 @@ Module.page = Module.page || {};
     const Context = window.AudioContext || window.webkitAudioContext;
     if (!Context) return;
     context = new Context();
+    master = context.createGain();
+    master.gain.value = gain;
+    master.connect(context.destination);
     context.resume().catch(function () {});
     restLater(restAfterMs);
     for (const type of ['keydown', 'mousedown', 'touchstart']) {
@@ -39,6 +45,12 @@ Module.page = Module.page || {};
 
   page.sound = {
     clipsHeard: 0,  // clips handed to Web Audio (for the test)
+    setGain: function (g) {
+      gain = g;
+      if (master) master.gain.value = g;
+    },
+    // The gain the clips go through: the audio graph's own, once there is one.
+    gain: function () { return master ? master.gain.value : gain; },
     play: function (samples, rate) {
       if (!context || samples.length === 0) return;
       ++page.sound.clipsHeard;
@@ -48,7 +60,7 @@ Module.page = Module.page || {};
       for (let i = 0; i < samples.length; ++i) out[i] = (samples[i] - 128) / 128 * volume;
       const source = context.createBufferSource();
       source.buffer = buffer;
-      source.connect(context.destination);
+      source.connect(master);
       const at = Math.max(context.currentTime, end);
       source.start(at);
       end = at + samples.length / rate;

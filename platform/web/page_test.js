@@ -14,6 +14,11 @@ Module.page = Module.page || {};
       state.palettePage = Module._morvant_test_palette_page();
       return state;
     },
+    // The host's overlay: {shown: 'none' | 'paused' | 'options' | 'close', line, lines:
+    // the options' lines as drawn, signalShapes: the lamps' look in force}.
+    overlay: function () {
+      return JSON.parse(UTF8ToString(Module._morvant_test_overlay()));
+    },
     // The mouse driver's pointer position, [x, y].
     pointer: function () {
       const at = Module._morvant_test_pointer();

@@ -48,6 +48,15 @@ add_compile_options(-include ${PROJECT_SOURCE_DIR}/platform/web/libcxx_compat.h 
 add_link_options(-fexceptions)
 
 add_subdirectory(platform)
+# The host's overlay, pause clock, controller's meaning and MORVANT.DSK, shared with the
+# desktop's window. The
+# sharp scaler stays out (the page scales on its canvases, and has no threads), and so do
+# the screenshot's file and the window's place (the page has a download and no window).
+set(window_dir ${PROJECT_SOURCE_DIR}/platform/window)
+add_library(morvant_platform_window STATIC ${window_dir}/controller_map.cpp ${window_dir}/desktop_options.cpp
+            ${window_dir}/desktop_options_store.cpp ${window_dir}/host_overlay.cpp
+            ${window_dir}/picture_fit.cpp)
+target_link_libraries(morvant_platform_window PUBLIC morvant_platform)
 add_subdirectory(game)
 add_subdirectory(launcher)
 add_subdirectory(setup)
@@ -76,7 +85,7 @@ foreach(script ${page_js})
   list(APPEND page_scripts "SHELL:--pre-js ${script}")
 endforeach()
 add_executable(morvant_web ${web_sources})
-target_link_libraries(morvant_web PRIVATE morvant_chain)
+target_link_libraries(morvant_web PRIVATE morvant_chain morvant_platform_window)
 morvant_forbid_sdl(morvant_web)
 set_target_properties(morvant_web PROPERTIES OUTPUT_NAME morvant SUFFIX ".js"
                       RUNTIME_OUTPUT_DIRECTORY ${site})

@@ -34,12 +34,9 @@ EM_JS(void, page_stop_pcm, (), { Module.page.sound.stop(); });
 // A wait for input (page_wait.js): over when `ms` have passed or at the first input.
 EM_ASYNC_JS(void, page_wait_for_input, (double ms), { await Module.page.waitForInput(ms); });
 EM_JS(void, page_input_arrived, (), { Module.page.inputArrived(); });
-// The pause (page_comforts.js): the dimmed picture, the sound held, a wait with no timer.
-EM_JS(void, page_show_paused, (bool paused), { Module.page.showPaused(paused); });
 EM_ASYNC_JS(void, page_wait_for_resume, (), { await Module.page.waitForResume(); });
 EM_JS(void, page_screenshot, (), { Module.page.screenshot(); });
 EM_JS(void, page_ask_for_text, (bool asking), { Module.page.askForText(asking); });
-EM_JS(void, page_set_assignment_running, (bool running), { Module.page.setAssignmentRunning(running); });
 
 // The wall clock: local time of day and date, as DOS keeps them.
 EM_JS(double, page_local_seconds, (int* year, int* month, int* day), {
@@ -57,9 +54,10 @@ void Yield(double seconds) {
   emscripten_sleep(static_cast<unsigned>(std::lround(std::max(0.0, seconds) * 1000)));
 }
 
-WebHost* pageHost = nullptr;  // the host the page's pointer events and draws go to
 
 }  // namespace
+
+WebHost* WebHost::page_ = nullptr;
 
 WebHost::WebHost(const PageOptions& options) : start_(emscripten_get_now()) {
   int year = 0, month = 0, day = 0;
@@ -72,17 +70,21 @@ WebHost::WebHost(const PageOptions& options) : start_(emscripten_get_now()) {
   }
   emscripten_set_keydown_callback(kScreen, this, true, &WebHost::OnKeyDown);
   emscripten_set_blur_callback(kScreen, this, true, &WebHost::OnBlur);
-  pageHost = this;
+  page_ = this;
+  LoadOptions();
 }
 
 WebHost::~WebHost() {
   emscripten_html5_remove_all_event_listeners();
-  pageHost = nullptr;
+  page_ = nullptr;
+}
+
+double WebHost::RealNow() const {
+  return (emscripten_get_now() - start_) / 1000.0;
 }
 
 double WebHost::Now() {
-  const double now = Paused() ? pausedAt_ : emscripten_get_now();
-  return (now - start_ - pausedFor_) / 1000.0;
+  return pause_.Now(RealNow());
 }
 
 // --- Input ------------------------------------------------------------------------
@@ -94,6 +96,11 @@ int WebHost::OnKeyDown(int, const EmscriptenKeyboardEvent* e, void* self) {
                      e->metaKey != 0};
   auto stroke = KeyForBrowserKey(k);
   if (!stroke) return EM_FALSE;  // not ours: the browser keeps its meaning
+  if (host.Paused()) {
+    // The game's keys are the overlay's or nobody's while it holds the game.
+    if (auto key = OverlayKeyFor(k)) host.Apply(host.overlay_.Press(*key));
+    return EM_TRUE;
+  }
   stroke->repeat = e->repeat != 0;
   host.PushKey(*stroke);
   return EM_TRUE;  // the key is the game's: no scrolling, no focus change, no search
@@ -107,7 +114,8 @@ bool WebHost::TakePageKey(const EmscriptenKeyboardEvent& e) {
   if (e.repeat) return true;
   switch (action) {
     case PageKey::kFullScreen: page_toggle_full_screen(); break;
-    case PageKey::kPause: SetPaused(!Paused()); break;
+    case PageKey::kPause: Apply(overlay_.Press(window::OverlayKey::Pause)); break;
+    case PageKey::kOptions: Apply(overlay_.Press(window::OverlayKey::Options)); break;
     case PageKey::kScreenshot: page_screenshot(); break;
     case PageKey::kNone: break;
   }
@@ -125,25 +133,13 @@ void WebHost::PushKey(const KeyStroke& stroke) {
 }
 
 void WebHost::OnKey(int character, int scan, bool repeat) {
-  if (!pageHost) return;
-  pageHost->PushKey(KeyStroke{static_cast<uint8_t>(character), static_cast<uint8_t>(scan), repeat});
-}
-
-void WebHost::OnPauseAsked(bool paused) {
-  if (pageHost) pageHost->SetPaused(paused);
-}
-
-void WebHost::SetPaused(bool paused) {
-  if (paused == Paused()) return;
-  const double now = emscripten_get_now();
-  if (paused) {
-    pausedAt_ = now;
-    events_.Buttons(0);  // a button held into the pause is let go
-  } else {
-    pausedFor_ += now - pausedAt_;
-    pausedAt_ = -1;
+  if (!page_) return;
+  const KeyStroke stroke{static_cast<uint8_t>(character), static_cast<uint8_t>(scan), repeat};
+  if (!page_->Paused()) {
+    page_->PushKey(stroke);
+  } else if (auto key = OverlayKeyFor(stroke)) {
+    page_->Apply(page_->overlay_.Press(*key));
   }
-  page_show_paused(paused);
 }
 
 // The programs' waits end only when the pause does; the page meanwhile has no timer
@@ -156,18 +152,24 @@ void WebHost::AskForText(bool asking) {
   page_ask_for_text(asking);
 }
 
-// The tab's close asks first while an assignment would end with it (beforeunload).
+// The tab's close asks first while an assignment would end with it (OnCloseRequested).
 void WebHost::SetAssignmentRunning(bool running) {
-  page_set_assignment_running(running);
+  assignmentRunning_ = running;
 }
 
 // The page's pointer events (page_screen.js), already in screen pixels: the browser's
 // mouse events give whole CSS pixels only, which miss screen pixels at most scales.
 void WebHost::OnPointer(int x, int y, int buttons) {
-  if (!pageHost || pageHost->Paused()) return;
-  pageHost->MovePointer(x, y);
-  pageHost->events_.Buttons(buttons & 7);
-  pageHost->InputArrived();
+  if (!page_) return;
+  const int pressed = buttons & ~page_->pointerButtons_;
+  page_->pointerButtons_ = buttons;
+  if (page_->Paused()) {
+    page_->OverlayPress(x, y, pressed);
+    return;
+  }
+  page_->MovePointer(x, y);
+  page_->events_.Buttons(buttons & 7);
+  page_->InputArrived();
 }
 
 int WebHost::OnBlur(int, const EmscriptenFocusEvent*, void* self) {
@@ -185,7 +187,7 @@ void WebHost::InputArrived() {
 }
 
 void WebHost::OnAnimationFrame() {
-  if (pageHost) pageHost->DrawLatest();
+  if (page_) page_->DrawLatest();
 }
 
 // Over the border around the picture the pointer is held to its edge.
@@ -360,9 +362,6 @@ EMSCRIPTEN_KEEPALIVE void morvant_pointer(int x, int y, int buttons) {
 }
 EMSCRIPTEN_KEEPALIVE void morvant_draw_frame() {
   platform::web::WebHost::OnAnimationFrame();
-}
-EMSCRIPTEN_KEEPALIVE void morvant_set_paused(int paused) {
-  platform::web::WebHost::OnPauseAsked(paused != 0);
 }
 EMSCRIPTEN_KEEPALIVE void morvant_key(int character, int scan, int repeat) {
   platform::web::WebHost::OnKey(character, scan, repeat != 0);

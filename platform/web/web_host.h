@@ -5,11 +5,16 @@
 // while the programs run their own loops as they stand.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/host.h"
 #include "platform/host_events.h"
 #include "platform/shown_screen.h"
+#include "platform/window/controller_map.h"
+#include "platform/window/desktop_options.h"
+#include "platform/window/host_overlay.h"
+#include "platform/window/pause_clock.h"
 
 struct EmscriptenKeyboardEvent;
 struct EmscriptenFocusEvent;
@@ -55,11 +60,24 @@ class WebHost final : public Host {
   static void OnPointer(int x, int y, int buttons);
   // The browser is about to show a frame of the page: the canvas gets the latest frame.
   static void OnAnimationFrame();
-  // The page pauses the game (its tab hidden, the controller's Back) or lets it go on
-  // (a tap on the paused picture).
-  static void OnPauseAsked(bool paused);
-  // A key from the on-screen keyboard or the game controller, as DOS gives it.
+  // The host's keys the page takes itself (the controller's Back).
+  static void OnHostKey(window::OverlayKey key);
+  // The tab or the window lost the focus (hidden, another window chosen) or has it back.
+  static void OnFocus(bool gained);
+  // The page has gone to full screen or left it, by the player's wish or the browser's.
+  static void OnFullScreen(bool on);
+  // The tab is about to close: true when the player is to be asked first (an assignment
+  // runs). When the player stays, OnCloseKept.
+  static bool OnCloseRequested();
+  static void OnCloseKept();
+  // A key from the on-screen keyboard, as DOS gives it.
   static void OnKey(int character, int scan, bool repeat);
+  // The game controller: a button pressed (a window::PadButton), the left stick moved
+  // (`across` or down, -32768 to 32767).
+  static void OnPadButton(int button);
+  static void OnPadStick(bool across, int value);
+  // The overlay's state for the test hook: what is shown, the chosen line, the lines.
+  static std::string OverlayReport();
 
  private:
   static int OnKeyDown(int type, const EmscriptenKeyboardEvent* e, void* self);
@@ -70,13 +88,29 @@ class WebHost final : public Host {
   double TakeOwed();
   bool TakePageKey(const EmscriptenKeyboardEvent& e);
 
-  // While paused no time passes for the programs: Now() stands still, and every wait
-  // of theirs lasts until the pause ends.
-  bool Paused() const { return pausedAt_ >= 0; }
-  void SetPaused(bool paused);
+  // While the overlay holds the game no time passes for the programs: Now() stands
+  // still, and every wait of theirs lasts until it lets go.
+  bool Paused() const { return overlay_.HoldsGame(); }
+  double RealNow() const;
   void WaitWhilePaused();
-  double pausedAt_ = -1;  // the browser's clock when the pause began; below 0: running
-  double pausedFor_ = 0;  // milliseconds paused in all
+  void Apply(const window::HostOverlay::Outcome& outcome);
+  void ApplyOption(int line);
+  void ApplyAllOptions();
+  void ShowOverlay();
+  void OverlayPress(int x, int y, int buttons);
+  void TakePadPress(const window::ControllerPress& press);
+
+  void LoadOptions();
+
+  static WebHost* page_;  // the host the page's events and draws go to
+  window::DesktopOptions options_;
+  window::HostOverlay overlay_{options_};
+  window::PauseClock pause_;
+  window::Stick stick_;
+  std::vector<uint8_t> layer_;  // the overlay as RGBA bytes, as the page's canvas takes it
+  int pointerButtons_ = 0;      // the page's buttons as last reported
+  bool assignmentRunning_ = false;
+  bool quitAsked_ = false;
 
   double start_ = 0;  // milliseconds, the browser's monotonic clock
   double startTimeOfDay_ = 0;

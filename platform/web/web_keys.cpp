@@ -81,8 +81,29 @@ std::optional<KeyStroke> KeyForBrowserKey(const BrowserKey& k) {
 PageKey PageKeyFor(const BrowserKey& k) {
   if (k.alt && !k.ctrl && (k.code == "Enter" || k.code == "NumpadEnter")) return PageKey::kFullScreen;
   if (k.code == "Pause" || k.code == "F9") return PageKey::kPause;
+  if (k.code == "F10") return PageKey::kOptions;
   if (k.code == "F12") return PageKey::kScreenshot;
   return PageKey::kNone;
+}
+
+std::optional<window::OverlayKey> OverlayKeyFor(const BrowserKey& k) {
+  // Held Shift or Ctrl make no other key of the arrows for the overlay.
+  const auto stroke = KeyForBrowserKey(BrowserKey{k.code, k.key});
+  return stroke ? OverlayKeyFor(*stroke) : std::nullopt;
+}
+
+std::optional<window::OverlayKey> OverlayKeyFor(const KeyStroke& stroke) {
+  using window::OverlayKey;
+  if (stroke.ch == key::kEnter || stroke.ch == ' ') return OverlayKey::Enter;
+  if (stroke.ch == key::kEsc) return OverlayKey::Esc;
+  if (stroke.ch != 0) return std::nullopt;
+  switch (stroke.scan) {
+    case key::kUp: return OverlayKey::Up;
+    case key::kDown: return OverlayKey::Down;
+    case key::kLeft: return OverlayKey::Left;
+    case key::kRight: return OverlayKey::Right;
+    default: return std::nullopt;
+  }
 }
 
 }  // namespace platform::web

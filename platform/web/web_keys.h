@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/keyboard.h"
+#include "platform/window/host_overlay.h"
 
 namespace platform::web {
 
@@ -26,8 +27,18 @@ enum class PageKey {
   kNone,
   kFullScreen,  // Alt+Enter
   kPause,       // Pause or F9: pause and go on
+  kOptions,     // F10: the options overlay
   kScreenshot,  // F12: the picture as a PNG download
 };
 PageKey PageKeyFor(const BrowserKey& k);
+
+}  // namespace platform::web
+
+namespace platform::web {
+
+// The few plain keys the host's overlay reads while it holds the game: from the browser's
+// keyboard, and from a key the page hands over itself (a controller, an on-screen keyboard).
+std::optional<window::OverlayKey> OverlayKeyFor(const BrowserKey& k);
+std::optional<window::OverlayKey> OverlayKeyFor(const KeyStroke& stroke);
 
 }  // namespace platform::web

@@ -17,11 +17,12 @@ const W = 640, H = 480;
 export async function pageComforts(browser, base, h) {
   if (h.figures) await idleBesideBareCanvas(browser, base, h, h.figures);
   await pauseAndScreenshot(browser, base, h);
+  await closesAtTitle(browser, base, h);
   await controller(browser, base, h);
   for (const [width, height] of [[390, 844], [844, 390]]) await phone(browser, base, h, width, height);
 }
 
-async function openAtCrew(browser, base, h, setUp) {
+export async function openAtCrew(browser, base, h, setUp) {
   const page = await browser.newPage();
   const log = [];
   h.watch(page, base, log);
@@ -31,7 +32,7 @@ async function openAtCrew(browser, base, h, setUp) {
   return {page, log};
 }
 
-async function enterCrew(page, h, crew) {
+export async function enterCrew(page, h, crew) {
   await page.keyboard.type(crew);
   await page.keyboard.press('Enter');
   return h.until('the crew', async () => {
@@ -54,7 +55,9 @@ function countTimers() {
   };
 }
 
-const shownPaused = (page) => page.evaluate(() => !document.getElementById('paused').hidden);
+// What the host's overlay shows: 'none', 'paused', 'options' or 'close'.
+export const overlayShown = (page) => page.evaluate(() => window.morvantTest.overlay().shown);
+const shownPaused = async (page) => (await overlayShown(page)) === 'paused';
 
 async function pauseAndScreenshot(browser, base, h) {
   const {page, log} = await openAtCrew(browser, base, h, (p) => p.evaluateOnNewDocument(countTimers));
@@ -105,17 +108,30 @@ async function pauseAndScreenshot(browser, base, h) {
   h.check(s.clockMinute !== before.clockMinute, 'after the pause the clock goes on');
   h.check(s.vehSegment[car] === before.vehSegment[car], 'a key pressed while paused is dropped');
 
-  // The tab hidden pauses too; F9 goes on.
-  await page.evaluate(() => {
-    Object.defineProperty(document, 'hidden', {configurable: true, get: () => true});
-    document.dispatchEvent(new Event('visibilitychange'));
-  });
-  h.check(await h.until('the pause', () => shownPaused(page), 3000).catch(() => false),
-          'a hidden tab pauses the game');
-  await page.evaluate(() => {
-    Object.defineProperty(document, 'hidden', {configurable: true, get: () => false});
-    document.dispatchEvent(new Event('visibilitychange'));
-  });
+  // The tab hidden pauses too, and seen again it goes on by itself; a pause the player
+  // asked for stays when the tab comes back.
+  // Left as a player leaves it: the tab hidden (another tab chosen, the window
+  // minimised) or the window's focus given to another window.
+  const leave = (way, gone) => page.evaluate((way, gone) => {
+    Object.defineProperty(document, 'hidden', {configurable: true, get: () => gone && way === 'tab'});
+    document.hasFocus = () => !gone;
+    if (way === 'tab') document.dispatchEvent(new Event('visibilitychange'));
+    else window.dispatchEvent(new Event(gone ? 'blur' : 'focus'));
+  }, way, gone);
+  const hide = (hidden) => leave('tab', hidden);
+  for (const [way, what] of [['tab', 'a hidden tab'], ['window', 'another window chosen']]) {
+    await leave(way, true);
+    h.check(await h.until('the pause', () => shownPaused(page), 3000).catch(() => false),
+            `${what} pauses the game`);
+    await leave(way, false);
+    h.check(await h.until('the end of the pause', async () => !(await shownPaused(page)), 3000).catch(() => false),
+            `${what}, then back: the game goes on`);
+  }
+  await page.keyboard.press('F9');
+  await h.until('the pause', () => shownPaused(page), 3000);
+  await hide(true);
+  await hide(false);
+  h.check(await shownPaused(page), 'a pause asked for outlasts the tab hidden and seen again');
   await page.keyboard.press('F9');
   h.check(await h.until('the end of the pause', async () => !(await shownPaused(page)), 3000).catch(() => false),
           'F9 ends the pause');
@@ -139,11 +155,28 @@ async function closeAsks(page, h) {
   const type = await Promise.race([asked, h.sleep(5000).then(() => 'none')]);
   h.check(type === 'beforeunload', `closing the tab during an assignment asks first (${type})`);
   h.check(!page.isClosed() && (await h.state(page)).crewId === 'PSE', 'kept, the game plays on');
+  h.check(await h.until('the question gone', async () => (await overlayShown(page)) === 'none', 3000).catch(() => false),
+          'kept, the page\'s own question goes with the browser\'s');
   await page.close();
 }
 
+// Before an assignment runs (the title) the tab closes without a question.
+async function closesAtTitle(browser, base, h) {
+  const page = await browser.newPage();
+  let asked = false;
+  page.on('dialog', async (d) => {
+    asked = true;
+    await d.accept();
+  });
+  await page.goto(`${base}/?test`);
+  await h.until('the program', () => h.state(page));
+  await page.close({runBeforeUnload: true});
+  await h.until('the tab closed', () => page.isClosed(), 5000).catch(() => false);
+  h.check(page.isClosed() && !asked, 'at the title the tab closes without a question');
+}
+
 // A standard-mapping controller the test holds the buttons and sticks of.
-function scriptedPad() {
+export function scriptedPad() {
   const pad = {id: 'scripted', index: 0, connected: true, mapping: 'standard', axes: [0, 0, 0, 0],
                buttons: Array.from({length: 17}, () => ({pressed: false, value: 0}))};
   window.scriptedPad = pad;
@@ -176,8 +209,10 @@ async function controller(browser, base, h) {
   const cases = [
     {name: 'the d-pad right moves the train', control: {button: 15},
      done: (now, was) => now.vehSegment[car] !== was.vehSegment[car]},
-    {name: 'the left stick left moves it back', control: {axis: 0}, value: -1,
+    {name: 'the d-pad left moves it back', control: {button: 14},
      done: (now, was) => now.vehSegment[car] !== was.vehSegment[car]},
+    {name: 'the left stick right steps the view', control: {axis: 0}, value: 1,
+     done: (now, was) => now.scrollCol !== was.scrollCol},
     {name: 'the right shoulder is Tab', control: {button: 5},
      done: (now, was) => now.highlightIndex !== was.highlightIndex},
     {name: 'the left shoulder is Shift+Tab', control: {button: 4},
@@ -192,11 +227,24 @@ async function controller(browser, base, h) {
     h.check(Boolean(acted), c.name);
     if (c.control.button === 2) await page.keyboard.press('Escape');
   }
+  // Back opens the options, which the d-pad works; B closes them and the game goes on.
+  const line = () => page.evaluate(() => window.morvantTest.overlay().line);
   await press({button: 8});
-  h.check(await h.until('the pause', () => shownPaused(page), 3000).catch(() => false), 'Back pauses');
-  await press({button: 8});
-  h.check(await h.until('the end of the pause', async () => !(await shownPaused(page)), 3000).catch(() => false),
-          'Back again goes on');
+  h.check(await h.until('the options', async () => (await overlayShown(page)) === 'options', 3000).catch(() => false),
+          'Back opens the options');
+  const first = await line();
+  await press({button: 13});
+  h.check(await line() === first + 1, 'the d-pad down chooses the next option');
+  await press({button: 12});
+  h.check(await line() === first, 'the d-pad up chooses the one before');
+  await press({button: 1});
+  h.check(await h.until('the options closed', async () => (await overlayShown(page)) === 'none', 3000).catch(() => false),
+          'B closes the options');
+  s = await h.state(page);
+  await press({button: 15});
+  h.check(await h.until('the train to move', async () =>
+    (await h.state(page)).vehSegment[car] !== s.vehSegment[car], 5000).catch(() => false),
+          'after the options the d-pad is the game\'s again');
   await page.evaluate(() => {
     window.padConnected = false;
     window.dispatchEvent(new Event('gamepaddisconnected'));
@@ -251,12 +299,42 @@ async function phone(browser, base, h, width, height) {
   h.check(await h.until('the tap to move the train', async () =>
     (await h.state(page)).vehSegment[car] !== was, 5000).catch(() => false),
           `a phone held ${way}: a tap on a button acts`);
+  await phoneOptions(page, h, way);
   noErrors(h, log, `on a phone held ${way}`);
   await page.close();
 }
 
+// A phone has no F10: the bar's button opens the options, a tap on a line works it, a
+// tap off the panel closes them. The mute line is tapped on and off again.
+async function phoneOptions(page, h, way) {
+  const tapAt = async (x, y) => {
+    const [px, py] = await h.pagePoint(page, x, y);
+    await page.touchscreen.tap(px, py);
+  };
+  const button = await page.evaluate(() => {
+    const r = document.getElementById('options').getBoundingClientRect();
+    return [r.left + r.width / 2, r.top + r.height / 2];
+  });
+  await page.touchscreen.tap(button[0], button[1]);
+  h.check(await h.until('the options', async () => (await overlayShown(page)) === 'options', 3000).catch(() => false),
+          `a phone held ${way}: the Options button opens the options`);
+  // The panel's lines are 16 pixels high from row 10 of the picture's 8 x 16 cells on;
+  // mute is the fourth.
+  const muteY = (10 + 3) * 16 + 8;
+  const mute = async () => /< (\w+) >$/.exec((await page.evaluate(() => window.morvantTest.overlay())).lines[3])[1];
+  await tapAt(320, muteY);
+  const on = await mute();
+  await tapAt(320, muteY);
+  const off = await mute();
+  h.check(on === 'ON' && off === 'OFF', `a phone held ${way}: a tap on an options line works it (${on}, ${off})`);
+  await tapAt(320, 8);
+  h.check(await h.until('the options closed', async () => (await overlayShown(page)) === 'none', 3000).catch(() => false),
+          `a phone held ${way}: a tap off the panel closes the options`);
+}
+
 // The renderer's processor over 10 s, in percent of a core: a page with nothing but a
-// 640 x 480 canvas, the game's page idle at the operating screen, and the same paused.
+// 640 x 480 canvas, the game's page idle at the operating screen, the same paused and
+// with the options open.
 // Only one page is open at a time, so the renderer's time is that page's.
 async function idleBesideBareCanvas(browser, base, h, out) {
   const cpuOver = async (seconds) => {
@@ -277,5 +355,8 @@ async function idleBesideBareCanvas(browser, base, h, out) {
   await page.keyboard.press('F9');
   await h.sleep(1000);
   out.pausedCpuPercent = await cpuOver(10);
+  await page.keyboard.press('F10');
+  await h.sleep(1000);
+  out.optionsOpenCpuPercent = await cpuOver(10);
   await page.close();
 }

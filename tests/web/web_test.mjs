@@ -16,6 +16,7 @@ import zlib from 'node:zlib';
 import puppeteer from 'puppeteer-core';
 import {PNG} from 'pngjs';
 import {pageComforts} from './page_comforts_test.mjs';
+import {optionsOverlay} from './options_overlay_test.mjs';
 
 const args = process.argv.slice(2);
 const option = (name) => {
@@ -461,8 +462,11 @@ try {
   }, 300000);
   const saved = await firstVisit(browser, base, refs, figuresOut);
   await restoreAfterReload(browser, base, saved);
-  await pageComforts(browser, base, {check, until, sleep, state, frame, pagePoint, atOperatingScreen, watch,
-                                     scratch, figures: figures && figuresOut, rendererCpuSeconds});
+  const helpers = {check, until, sleep, state, frame, pagePoint, atOperatingScreen, watch,
+                   scratch, figures: figures && figuresOut, rendererCpuSeconds};
+  await pageComforts(browser, base, helpers);
+  // Last: it changes the options this browser keeps (and puts them back).
+  await optionsOverlay(browser, base, helpers);
   const files = sizes();
   const total = Object.values(files).reduce((t, f) => t + f.gzip, 0);
   check(Object.keys(files).join(' ') === 'index.html morvant.data morvant.js morvant.wasm',

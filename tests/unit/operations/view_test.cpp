@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/devices/sprites/sprite_set.h"
+#include "platform/lamp_look.h"
 #include "view_fixture.h"
 #include "support/case_name.h"
 
@@ -271,6 +272,34 @@ TEST_F(SceneTest, ErasingLeavesOnlyTheSignalLampOverThePicture) {
         ASSERT_EQ(testing::WorkByte(g(), k, line, c), testing::SchematicByte(k, line, c))
             << line << "," << c;
       }
+}
+
+// The player's choice of lamps shows on the operating screen at its next pass, not only
+// when something else makes it draw the scene.
+TEST_F(SceneTest, AnotherLampLookRedrawsTheSceneOnceWithIt) {
+  DrawScene(g());
+  EXPECT_FALSE(RedrawIfLampLookChanged(g()));
+  platform::SetSignalShapes(false);
+  const bool redrew = RedrawIfLampLookChanged(g());
+  const bool again = RedrawIfLampLookChanged(g());
+  std::vector<int> shown(640 * 200);
+  for (int line = 0; line < 200; ++line)
+    for (int x = 0; x < 640; ++x) shown[line * 640 + x] = g().p.video.Pixel(x, 168 + line);
+  platform::SetSignalShapes(true);
+  EXPECT_TRUE(redrew);
+  EXPECT_FALSE(again);
+  // The clear lamp at column 62, line 58, as the plain set draws it.
+  const sprites::Picture& plain = sprites::Get(1, sprites::LampSet::kPlain);
+  const sprites::Picture& shapes = sprites::Get(1, sprites::LampSet::kShapes);
+  int differ = 0;
+  for (int py = 0; py < plain.rows; ++py)
+    for (int px = 0; px < plain.width; ++px) {
+      if (plain.Pixel(px, py) == sprites::kTransparent) continue;
+      const int x = 8 * (62 + plain.columnOffset) + px, y = 58 + plain.lineOffset + py;
+      EXPECT_EQ(shown[y * 640 + x], plain.Pixel(px, py)) << px << "," << py;
+      differ += shapes.Pixel(px, py) != plain.Pixel(px, py);
+    }
+  EXPECT_GT(differ, 0) << "the two looks must differ for this to show anything";
 }
 
 }  // namespace
