@@ -5,11 +5,12 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <tuple>
 #include <utility>
 
 namespace platform {
 
-Platform::Platform(Host& host) : host_(host) {
+Platform::Platform(Host& host) : backend_(host) {
   mouse_.shape = DefaultPointerShape();
   mouse_.x = kScreenWidth / 2;
   mouse_.y = kScreenHeight / 2;
@@ -54,7 +55,8 @@ void Platform::SetDacBlock(int first, const Rgb6* colours, int count) {
 bool Platform::Pump() {
   bool any = false;
   HostEvent event;
-  while (host_.PollEvent(event)) {
+  // Straight from the backend: what came before a held pause's end came during it.
+  while (backend_.PollEvent(event)) {
     any = true;
     emptyReads_ = 0;
     switch (event.type) {
@@ -82,13 +84,28 @@ void Platform::ThrowIfQuit() const {
   if (quit_) throw QuitRequested{};
 }
 
+bool Platform::InputWaits() const {
+  return !keys_.Empty() || (mouse_.installed && (mouse_.buttons | unreadPresses_) != 0);
+}
+
 // The wait rule, where the host's wait ends at the first input: a read that finds
 // nothing waits for the player until the next clock tick, a second at most; a frame
 // when it has just drawn, or when the program keeps time of its own between its reads
 // (it paused, read the time or set a mode) and has read eight times in a row. A program
-// just back from such a pause, or about to run a held tick, keeps the read's own step.
-void Platform::IdleRead(double asked) {
-  host_.Idle(IdleWait(asked));
+// just back from such a pause, or about to run a held tick, keeps the read's own step;
+// after a pause the player may cut short, it waits out the pause with it (MayHold).
+bool Platform::IdleRead(double asked) {
+  const auto rule = std::tuple(didMoreThanRead_, heldTickReads_, lastPresent_);
+  const double wait = IdleWait(asked);
+  if (heldPauseEnd_ < 0) {
+    host_.Idle(wait);
+    return false;
+  }
+  if (!WaitHeldPauseWithRead(wait)) return false;
+  // The read is made again where the pause ended, as the first read after it.
+  std::tie(didMoreThanRead_, heldTickReads_, lastPresent_) = rule;
+  emptyReads_ = 0;
+  return true;
 }
 
 double Platform::IdleWait(double asked) {
@@ -104,9 +121,9 @@ double Platform::IdleWait(double asked) {
 
 // A suspended event holds its tick for the moment it is enabled again: a wait past the
 // next one would make two ticks one.
-double Platform::UntilNextTick(double wait) const {
+double Platform::UntilNextTick(double wait) {
   if (clockEvent.state() == ClockEvent::State::Off) return wait;
-  return std::min(wait, std::max(clockEvent.nextDue() - host_.Now(), 1e-6));
+  return std::min(wait, std::max(clockEvent.nextDue() - Moment(), 1e-6));
 }
 
 // A tick fell due while the program reads with the event suspended, as it reads a
@@ -126,14 +143,15 @@ std::string Platform::Inkey() {
 }
 
 std::string Platform::WaitForKey(double seconds) {
-  Checkpoint();
-  Pump();
-  ThrowIfQuit();
-  if (keys_.Empty()) {
+  for (;;) {
+    Checkpoint();
+    TakeInputOfHeldPause();
+    Pump();
+    ThrowIfQuit();
+    if (!keys_.Empty()) break;
     // What arrives during the wait is for the next read: a loop that empties the buffer
     // ends here instead of eating keys that come after it.
-    IdleRead(seconds);
-    return {};
+    if (!IdleRead(seconds)) return {};
   }
   // Whatever the key makes the program draw is shown at the next idle read, not a
   // frame later.
@@ -143,6 +161,7 @@ std::string Platform::WaitForKey(double seconds) {
 }
 
 void Platform::FlushKeys() {
+  ServeHeldPause();  // keys typed during the pause are emptied too
   Checkpoint();
   Pump();
   ThrowIfQuit();
@@ -188,14 +207,17 @@ void Platform::MouseHide() {
 }
 
 void Platform::MouseState(int& buttons, int& x, int& y) {
-  Checkpoint();
   // The button read that follows a key the program just took is part of the same look
   // at the input, not a wait: the program has yet to act on that key.
-  const bool afterKey = keyTaken_;
-  keyTaken_ = false;
-  if (!Pump() && keys_.Empty() && !afterKey) {
-    IdleRead(kIdleWaitSeconds);
-    Pump();
+  const bool afterKey = std::exchange(keyTaken_, false);
+  for (;;) {
+    Checkpoint();
+    TakeInputOfHeldPause();
+    if (Pump() || !keys_.Empty() || afterKey) break;
+    if (!IdleRead(kIdleWaitSeconds)) {
+      Pump();
+      break;
+    }
   }
   ThrowIfQuit();
   ++buttonReads_;
@@ -206,6 +228,7 @@ void Platform::MouseState(int& buttons, int& x, int& y) {
 }
 
 void Platform::MouseMotion(int& dx, int& dy) {
+  ServeHeldPause();  // the motion of the whole pause is in the counters
   Checkpoint();
   Pump();
   ThrowIfQuit();
@@ -245,6 +268,7 @@ double Platform::TimeOfDay() {
 
 Date Platform::Today() {
   didMoreThanRead_ = true;
+  ServeHeldPause();
   Checkpoint();
   // A clock no run reaches (a broken recording's) stops within a span of the dates shown,
   // never becoming a number of days an int cannot hold.
@@ -257,6 +281,7 @@ Date Platform::Today() {
 // a loop that pauses between its reads (the operations pass) is not waiting for the
 // player in them, and a frame's wait in each would slow the loop.
 double Platform::BeginWait(double seconds) {
+  ServeHeldPause();
   didMoreThanRead_ = true;
   emptyReads_ = 0;
   if (seconds >= kFrameSeconds) {
@@ -283,12 +308,23 @@ void Platform::PauseSeconds(double seconds) {
 }
 
 bool Platform::WaitForInput(double seconds) {
-  const double end = BeginWait(seconds);
+  return WaitForInputUntil(BeginWait(seconds), false);
+}
+
+void Platform::PauseUnlessInput(double seconds) {
+  if (host_.IdleEndsAtInput()) {
+    WaitForInputUntil(BeginWait(seconds), true);
+  } else {
+    PauseSeconds(seconds);
+  }
+}
+
+bool Platform::WaitForInputUntil(double end, bool mayHold) {
   for (;;) {
     Checkpoint();
     Pump();
     ThrowIfQuit();
-    if (!keys_.Empty() || (mouse_.installed && (mouse_.buttons | unreadPresses_) != 0)) return true;
+    if (InputWaits()) return true;
     const double now = host_.Now();
     if (now >= end) return false;
     PresentIfDue();  // a clock tick may have drawn
@@ -298,15 +334,61 @@ bool Platform::WaitForInput(double seconds) {
     if (clockEvent.state() == ClockEvent::State::Enabled) {
       wait = std::min(wait, std::max(clockEvent.nextDue() - now, 1e-6));
     }
+    if (mayHold && MayHold(end)) {
+      heldPauseEnd_ = end;
+      return false;
+    }
     host_.Idle(wait);
   }
 }
 
-void Platform::PauseUnlessInput(double seconds) {
-  if (host_.IdleEndsAtInput()) {
-    WaitForInput(seconds);
-  } else {
-    PauseSeconds(seconds);
+// The rule of the held pause: nothing the player or the program could tell apart from
+// the pause waited in full. No tick falls due before its end, so a checkpoint made
+// meanwhile runs what it would have run at the end; the read after it sees the input of
+// the pause as the pause's own loop would have taken it, and its wait starts at the
+// pause's end; whatever else reaches the host (SettlingHost) waits the pause out first.
+bool Platform::MayHold(double end) const {
+  return !clockEvent.registered() || end < clockEvent.nextDue();
+}
+
+double Platform::Moment() {
+  return std::max(backend_.Now(), heldPauseEnd_);
+}
+
+// Input that came before the read would have ended the pause then.
+void Platform::TakeInputOfHeldPause() {
+  if (heldPauseEnd_ < 0) return;
+  Pump();
+  if (quit_ || InputWaits()) heldPauseEnd_ = -1;
+}
+
+// The rest of the pause and the read's own wait after it, in one wait. A key or button
+// before the pause's end ends the pause there, and the read is made again at that
+// moment; a pointer move only moves the pointer, as in the pause's loop; whatever comes
+// after the pause's end is for the next read, as after the read's own wait.
+bool Platform::WaitHeldPauseWithRead(double wait) {
+  const double pauseEnd = std::exchange(heldPauseEnd_, -1.0);
+  const double until = pauseEnd + wait;
+  for (double now = backend_.Now(); now < until; now = backend_.Now()) {
+    backend_.Idle(until - now);
+    if (backend_.Now() > pauseEnd) return false;
+    Pump();
+    ThrowIfQuit();
+    if (InputWaits()) return true;
+    PresentIfDue();
+  }
+  return false;
+}
+
+// Waits out a held pause before something that would show whether it was waited. It
+// ends at input as the pause would have; a close ends it too, and the next read throws.
+void Platform::ServeHeldPause() {
+  if (heldPauseEnd_ < 0) return;
+  const double end = std::exchange(heldPauseEnd_, -1.0);
+  for (double now = backend_.Now(); now < end && !quit_ && !InputWaits(); now = backend_.Now()) {
+    backend_.Idle(end - now);
+    Pump();
+    PresentIfDue();
   }
 }
 
@@ -314,8 +396,9 @@ void Platform::RegisterClockEvent(std::function<void()> handler) {
   clockEvent.Register(std::move(handler), host_.Now());
 }
 
+// A held pause's end has no tick before it: the time so far runs the same ticks.
 void Platform::Checkpoint() {
-  clockEvent.Checkpoint(host_.Now());
+  clockEvent.Checkpoint(backend_.Now());
 }
 
 // --- Showing the screen -----------------------------------------------------------
@@ -332,7 +415,7 @@ bool Platform::Present() {
 }
 
 void Platform::PresentIfDue() {
-  const double now = host_.Now();
+  const double now = Moment();
   if (lastPresent_ >= 0 && now - lastPresent_ < kFrameSeconds) return;
   lastPresent_ = now;
   Present();

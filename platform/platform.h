@@ -17,6 +17,7 @@
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/pacing.h"
+#include "platform/settling_host.h"
 #include "platform/shown_screen.h"
 #include "platform/timer.h"
 #include "platform/video.h"
@@ -109,6 +110,9 @@ class Platform {
   // A pause the player may cut short. On a host whose waits end at the first input (a
   // real display) it is WaitForInput; on the test backend, whose idle points are its
   // script's steps, it is a plain pause, so that scripted sessions keep their timing.
+  // On such a host the pause's end is held back for the next read, which waits it out
+  // together with its own wait: one wake-up, the same moments and the same input as two
+  // waits. Anything else that would show the difference serves the held end first.
   void PauseUnlessInput(double seconds);
 
   // The clock event with the platform's time.
@@ -147,9 +151,19 @@ class Platform {
  private:
   bool Pump();  // host events into the key buffer and the mouse state
   void ThrowIfQuit() const;
-  void IdleRead(double asked);  // a read that found nothing
+  bool InputWaits() const;  // a key waits or a button is down: a WaitForInput ends
+  // A read that found nothing waits; true when a held pause ended at input meanwhile,
+  // before its end: the read is then made again, at that moment.
+  bool IdleRead(double asked);
   double IdleWait(double asked);
-  double UntilNextTick(double wait) const;
+  // WaitForInput's loop; with `mayHold` its last wait is held back for the next read.
+  bool WaitForInputUntil(double end, bool mayHold);
+  bool MayHold(double end) const;
+  double Moment();  // now, as the program would see it had the held pause been waited
+  void TakeInputOfHeldPause();
+  bool WaitHeldPauseWithRead(double wait);
+  void ServeHeldPause();
+  double UntilNextTick(double wait);
   bool HeldTickMayRunSoon();
   static constexpr int kReadsBeforeLongerWaits = 8;
   void PresentIfDue();  // Present, at most once a frame
@@ -158,7 +172,10 @@ class Platform {
   void RenderPointer(uint32_t* rows, int pitch, RowBand band,
                      const std::array<uint32_t, 16>& colours) const;
 
-  Host& host_;
+  Host& backend_;
+  // Every call that reaches the backend through it serves a held pause first.
+  SettlingHost host_{backend_, [this] { ServeHeldPause(); }};
+  double heldPauseEnd_ = -1;  // the end of a pause no wait has reached yet; none below 0
   KeyBuffer keys_;
   platform::MouseState mouse_;
   uint64_t buttonReads_ = 0;

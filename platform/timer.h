@@ -46,6 +46,7 @@ class ClockEvent {
   // The state as the program sees it: suspended while the handler runs.
   State state() const;
   bool held() const { return held_; }
+  bool registered() const { return registered_; }
   // When the next tick falls due, for a pause that must not sleep past it.
   double nextDue() const { return nextDue_; }
   void Checkpoint(double now);

@@ -104,7 +104,6 @@ Module.page = Module.page || {};
 
   // Whether to ask is the program's (its overlay asks the same in the page). Should the
   // player stay, the first timer after the browser's question says so.
-  page.setAssignmentRunning = function () {};
   function beforeUnload(e) {
     if (!runtimeInitialized || page.exitCode !== undefined || !Module._morvant_close_requested()) return;
     e.preventDefault();

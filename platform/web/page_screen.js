@@ -164,20 +164,39 @@ Module.page = Module.page || {};
   }
 
   // The browser goes to full screen only inside the player's gesture (a key or a tap is
-  // one); when it will not, the program hears that the page stays as it was.
+  // one), and takes its time: a wish that changes meanwhile is followed once it is done.
+  // The program hears of a change it did not ask for (the browser's Esc, a refusal).
+  // (The browser's promise settles before document.fullscreenElement follows, so the
+  // state is taken from the promise.)
+  let fullScreenWanted = false, fullScreenShown = false, fullScreenChanging = false;
   function fullScreenChanged() {
-    if (runtimeInitialized) Module._morvant_full_screen(document.fullscreenElement ? 1 : 0);
+    if (fullScreenChanging) return;
+    fullScreenWanted = fullScreenShown = Boolean(document.fullscreenElement);
+    if (runtimeInitialized) Module._morvant_full_screen(fullScreenShown ? 1 : 0);
+  }
+  function followFullScreenWish() {
+    if (fullScreenChanging || fullScreenWanted === fullScreenShown) return;
+    fullScreenChanging = true;
+    const target = fullScreenWanted;
+    const asked = target ? (stage.requestFullscreen ? stage.requestFullscreen() : Promise.reject())
+                         : document.exitFullscreen();
+    asked.then(function () {
+      fullScreenChanging = false;
+      fullScreenShown = target;
+      followFullScreenWish();
+    }, function () {
+      fullScreenChanging = false;
+      fullScreenChanged();
+    });
   }
   page.setFullScreen = function (on) {
     find();
-    if (on === Boolean(document.fullscreenElement)) return;
-    const asked = on ? (stage.requestFullscreen ? stage.requestFullscreen() : Promise.reject())
-                     : document.exitFullscreen();
-    asked.catch(fullScreenChanged);
+    fullScreenWanted = on;
+    followFullScreenWish();
     screen.focus({preventScroll: true});
   };
   page.toggleFullScreen = function () {
-    page.setFullScreen(!document.fullscreenElement);
+    page.setFullScreen(!fullScreenWanted);
   };
 
   // Text-mode output of the programs, a line at a time, to the browser's console.

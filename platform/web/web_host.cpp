@@ -9,10 +9,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/lamp_look.h"
 #include "platform/video.h"
 #include "platform/web/web_keys.h"
-#include "platform/window/desktop_options_store.h"
 
 namespace platform::web {
 namespace {
@@ -36,19 +34,9 @@ EM_JS(void, page_stop_pcm, (), { Module.page.sound.stop(); });
 // A wait for input (page_wait.js): over when `ms` have passed or at the first input.
 EM_ASYNC_JS(void, page_wait_for_input, (double ms), { await Module.page.waitForInput(ms); });
 EM_JS(void, page_input_arrived, (), { Module.page.inputArrived(); });
-// The game held (page_comforts.js): the sound held, a wait with no timer; the overlay
-// drawn on its canvas above the picture (page_screen.js), or taken away (null).
-EM_JS(void, page_hold, (bool held), { Module.page.hold(held); });
-EM_JS(void, page_show_overlay, (const uint8_t* rgba), { Module.page.showOverlay(rgba); });
-// The options as the page applies them.
-EM_JS(void, page_set_scaling, (const char* name), { Module.page.setScaling(UTF8ToString(name)); });
-EM_JS(void, page_set_full_screen, (bool on), { Module.page.setFullScreen(on); });
-EM_JS(void, page_set_gain, (double gain), { Module.page.sound.setGain(gain); });
-EM_JS(void, page_set_controller, (bool on), { Module.page.pad.setEnabled(on); });
 EM_ASYNC_JS(void, page_wait_for_resume, (), { await Module.page.waitForResume(); });
 EM_JS(void, page_screenshot, (), { Module.page.screenshot(); });
 EM_JS(void, page_ask_for_text, (bool asking), { Module.page.askForText(asking); });
-EM_JS(void, page_set_assignment_running, (bool running), { Module.page.setAssignmentRunning(running); });
 
 // The wall clock: local time of day and date, as DOS keeps them.
 EM_JS(double, page_local_seconds, (int* year, int* month, int* day), {
@@ -66,9 +54,10 @@ void Yield(double seconds) {
   emscripten_sleep(static_cast<unsigned>(std::lround(std::max(0.0, seconds) * 1000)));
 }
 
-WebHost* pageHost = nullptr;  // the host the page's pointer events and draws go to
 
 }  // namespace
+
+WebHost* WebHost::page_ = nullptr;
 
 WebHost::WebHost(const PageOptions& options) : start_(emscripten_get_now()) {
   int year = 0, month = 0, day = 0;
@@ -81,18 +70,13 @@ WebHost::WebHost(const PageOptions& options) : start_(emscripten_get_now()) {
   }
   emscripten_set_keydown_callback(kScreen, this, true, &WebHost::OnKeyDown);
   emscripten_set_blur_callback(kScreen, this, true, &WebHost::OnBlur);
-  pageHost = this;
-  std::vector<std::string> problems;
-  options_ = window::LoadDesktopOptions(options_, problems);
-  for (const std::string& problem : problems) WriteText(std::string(window::kDesktopOptionsFile) + ": " + problem + "\n");
-  // A page cannot start in full screen: the browser lets only the player's gesture ask.
-  options_.fullScreen = false;
-  ApplyAllOptions();
+  page_ = this;
+  LoadOptions();
 }
 
 WebHost::~WebHost() {
   emscripten_html5_remove_all_event_listeners();
-  pageHost = nullptr;
+  page_ = nullptr;
 }
 
 double WebHost::RealNow() const {
@@ -149,161 +133,13 @@ void WebHost::PushKey(const KeyStroke& stroke) {
 }
 
 void WebHost::OnKey(int character, int scan, bool repeat) {
-  if (!pageHost) return;
+  if (!page_) return;
   const KeyStroke stroke{static_cast<uint8_t>(character), static_cast<uint8_t>(scan), repeat};
-  if (!pageHost->Paused()) {
-    pageHost->PushKey(stroke);
+  if (!page_->Paused()) {
+    page_->PushKey(stroke);
   } else if (auto key = OverlayKeyFor(stroke)) {
-    pageHost->Apply(pageHost->overlay_.Press(*key));
+    page_->Apply(page_->overlay_.Press(*key));
   }
-}
-
-void WebHost::OnPadButton(int button) {
-  if (!pageHost || button < 0 || button > static_cast<int>(window::PadButton::DpadRight)) return;
-  const auto pad = static_cast<window::PadButton>(button);
-  pageHost->TakePadPress(window::PressForButton(pad, pageHost->Paused()));
-}
-
-void WebHost::OnPadStick(bool across, int value) {
-  if (!pageHost) return;
-  std::vector<window::ControllerPress> presses;
-  pageHost->stick_.Move(across, value, pageHost->Paused(), presses);
-  for (const auto& press : presses) pageHost->TakePadPress(press);
-}
-
-// The controller turned off is not heard at all (the page stops reading it too).
-void WebHost::TakePadPress(const window::ControllerPress& press) {
-  if (!options_.controller) return;
-  if (press.overlay) {
-    Apply(overlay_.Press(*press.overlay));
-  } else if (press.key) {
-    PushKey(*press.key);
-  }
-}
-
-void WebHost::OnHostKey(window::OverlayKey key) {
-  if (pageHost) pageHost->Apply(pageHost->overlay_.Press(key));
-}
-
-void WebHost::OnFocus(bool gained) {
-  if (!pageHost) return;
-  auto& overlay = pageHost->overlay_;
-  pageHost->Apply(gained ? overlay.FocusGained() : overlay.FocusLost());
-}
-
-void WebHost::OnFullScreen(bool on) {
-  if (!pageHost || pageHost->options_.fullScreen == on) return;
-  pageHost->options_.fullScreen = on;
-  window::SaveDesktopOptions(pageHost->options_);
-  if (pageHost->Paused()) pageHost->ShowOverlay();
-}
-
-// The browser asks in words of its own, and its question holds the page; the overlay's
-// question under it says the same and holds the game until the player has answered.
-// Outside an assignment the tab closes without a question.
-bool WebHost::OnCloseRequested() {
-  if (!pageHost || pageHost->quitAsked_) return false;
-  const auto outcome = pageHost->overlay_.CloseRequested(pageHost->assignmentRunning_);
-  if (outcome.quit) return false;
-  pageHost->Apply(outcome);
-  return true;
-}
-
-// The player stayed: the browser's answer was "keep playing".
-void WebHost::OnCloseKept() {
-  if (!pageHost || pageHost->overlay_.shown() != window::HostOverlay::Shown::CloseQuestion) return;
-  pageHost->Apply(pageHost->overlay_.Press(window::OverlayKey::Esc));
-}
-
-void WebHost::Apply(const window::HostOverlay::Outcome& outcome) {
-  if (outcome.quit && !quitAsked_) {
-    // As the menu's QUIT: the program ends its own way, and the page says so.
-    quitAsked_ = true;
-    overlay_.Dismiss();
-    HostEvent quit;
-    quit.type = HostEvent::Type::Quit;
-    events_.Push(quit);
-  }
-  if (outcome.changed >= 0) ApplyOption(outcome.changed);
-  if (outcome.redraw || outcome.quit || Paused() != pause_.paused()) ShowOverlay();
-  if (outcome.quit) page_input_arrived();
-}
-
-// A change takes effect at once and is kept in the page's MORVANT.DSK.
-void WebHost::ApplyOption(int line) {
-  switch (line) {
-    case window::HostOverlay::kScaling: page_set_scaling(window::ScalingName(options_.scaling)); break;
-    case window::HostOverlay::kFullScreen: page_set_full_screen(options_.fullScreen); break;
-    case window::HostOverlay::kVolume:
-    case window::HostOverlay::kMute: page_set_gain(window::SoundGain(options_)); break;
-    case window::HostOverlay::kSignals: SetSignalShapes(options_.signalShapes); break;
-    case window::HostOverlay::kController: page_set_controller(options_.controller); break;
-    default: break;
-  }
-  window::SaveDesktopOptions(options_);
-}
-
-void WebHost::ApplyAllOptions() {
-  page_set_scaling(window::ScalingName(options_.scaling));
-  page_set_gain(window::SoundGain(options_));
-  SetSignalShapes(options_.signalShapes);
-  page_set_controller(options_.controller);
-}
-
-// The game's time stops the moment the overlay holds it and goes on when it lets go; the
-// overlay is drawn on a canvas of its own above the picture, never into the picture.
-void WebHost::ShowOverlay() {
-  const bool held = Paused();
-  if (held != pause_.paused()) {
-    if (held) {
-      pause_.Pause(RealNow());
-      events_.Buttons(0);  // a button held into the pause is let go
-    } else {
-      pause_.Resume(RealNow());
-    }
-    page_hold(held);
-  }
-  if (!held) {
-    page_show_overlay(nullptr);
-    return;
-  }
-  std::vector<uint32_t> argb(static_cast<size_t>(kScreenWidth) * kScreenHeight);
-  overlay_.Draw(argb.data());
-  layer_.resize(argb.size() * 4);
-  for (size_t i = 0; i < argb.size(); ++i) {
-    const uint32_t p = argb[i];
-    layer_[4 * i] = static_cast<uint8_t>(p >> 16);
-    layer_[4 * i + 1] = static_cast<uint8_t>(p >> 8);
-    layer_[4 * i + 2] = static_cast<uint8_t>(p);
-    layer_[4 * i + 3] = static_cast<uint8_t>(p >> 24);
-  }
-  page_show_overlay(layer_.data());
-}
-
-// While held, a press is the overlay's: on the options it works a line (the right button
-// steps back) or, off the panel, closes them; on the pause a tap goes on, as a phone has
-// no Pause key.
-void WebHost::OverlayPress(int x, int y, int buttons) {
-  const int button = (buttons & 1) ? 1 : (buttons & 2) ? 2 : 0;
-  if (button == 0) return;
-  if (overlay_.shown() == window::HostOverlay::Shown::Paused) {
-    Apply(overlay_.Press(window::OverlayKey::Enter));
-  } else {
-    Apply(overlay_.Click(std::clamp(x, 0, kScreenWidth - 1), std::clamp(y, 0, kScreenHeight - 1), button));
-  }
-}
-
-std::string WebHost::OverlayReport() {
-  if (!pageHost) return "{}";
-  const auto& overlay = pageHost->overlay_;
-  static constexpr const char* kShown[] = {"none", "paused", "options", "close"};
-  std::string text = std::string("{\"shown\":\"") + kShown[static_cast<int>(overlay.shown())] +
-                     "\",\"line\":" + std::to_string(overlay.line()) +
-                     ",\"signalShapes\":" + (SignalShapes() ? "true" : "false") + ",\"lines\":[";
-  for (int line = 0; line < window::HostOverlay::kLines; ++line) {
-    text += (line ? ",\"" : "\"") + overlay.LineText(line) + "\"";
-  }
-  return text + "]}";
 }
 
 // The programs' waits end only when the pause does; the page meanwhile has no timer
@@ -316,25 +152,24 @@ void WebHost::AskForText(bool asking) {
   page_ask_for_text(asking);
 }
 
-// The tab's close asks first while an assignment would end with it (beforeunload).
+// The tab's close asks first while an assignment would end with it (OnCloseRequested).
 void WebHost::SetAssignmentRunning(bool running) {
   assignmentRunning_ = running;
-  page_set_assignment_running(running);
 }
 
 // The page's pointer events (page_screen.js), already in screen pixels: the browser's
 // mouse events give whole CSS pixels only, which miss screen pixels at most scales.
 void WebHost::OnPointer(int x, int y, int buttons) {
-  if (!pageHost) return;
-  const int pressed = buttons & ~pageHost->pointerButtons_;
-  pageHost->pointerButtons_ = buttons;
-  if (pageHost->Paused()) {
-    pageHost->OverlayPress(x, y, pressed);
+  if (!page_) return;
+  const int pressed = buttons & ~page_->pointerButtons_;
+  page_->pointerButtons_ = buttons;
+  if (page_->Paused()) {
+    page_->OverlayPress(x, y, pressed);
     return;
   }
-  pageHost->MovePointer(x, y);
-  pageHost->events_.Buttons(buttons & 7);
-  pageHost->InputArrived();
+  page_->MovePointer(x, y);
+  page_->events_.Buttons(buttons & 7);
+  page_->InputArrived();
 }
 
 int WebHost::OnBlur(int, const EmscriptenFocusEvent*, void* self) {
@@ -352,7 +187,7 @@ void WebHost::InputArrived() {
 }
 
 void WebHost::OnAnimationFrame() {
-  if (pageHost) pageHost->DrawLatest();
+  if (page_) page_->DrawLatest();
 }
 
 // Over the border around the picture the pointer is held to its edge.
@@ -527,34 +362,6 @@ EMSCRIPTEN_KEEPALIVE void morvant_pointer(int x, int y, int buttons) {
 }
 EMSCRIPTEN_KEEPALIVE void morvant_draw_frame() {
   platform::web::WebHost::OnAnimationFrame();
-}
-// 0 Pause, 1 the options.
-EMSCRIPTEN_KEEPALIVE void morvant_host_key(int key) {
-  using platform::window::OverlayKey;
-  platform::web::WebHost::OnHostKey(key == 1 ? OverlayKey::Options : OverlayKey::Pause);
-}
-EMSCRIPTEN_KEEPALIVE void morvant_pad_button(int button) {
-  platform::web::WebHost::OnPadButton(button);
-}
-EMSCRIPTEN_KEEPALIVE void morvant_pad_stick(int across, int value) {
-  platform::web::WebHost::OnPadStick(across != 0, value);
-}
-EMSCRIPTEN_KEEPALIVE void morvant_focus(int gained) {
-  platform::web::WebHost::OnFocus(gained != 0);
-}
-EMSCRIPTEN_KEEPALIVE void morvant_full_screen(int on) {
-  platform::web::WebHost::OnFullScreen(on != 0);
-}
-EMSCRIPTEN_KEEPALIVE int morvant_close_requested() {
-  return platform::web::WebHost::OnCloseRequested() ? 1 : 0;
-}
-EMSCRIPTEN_KEEPALIVE void morvant_close_kept() {
-  platform::web::WebHost::OnCloseKept();
-}
-EMSCRIPTEN_KEEPALIVE const char* morvant_test_overlay() {
-  static std::string report;
-  report = platform::web::WebHost::OverlayReport();
-  return report.c_str();
 }
 EMSCRIPTEN_KEEPALIVE void morvant_key(int character, int scan, int repeat) {
   platform::web::WebHost::OnKey(character, scan, repeat != 0);

@@ -100,6 +100,9 @@ class WebHost final : public Host {
   void OverlayPress(int x, int y, int buttons);
   void TakePadPress(const window::ControllerPress& press);
 
+  void LoadOptions();
+
+  static WebHost* page_;  // the host the page's events and draws go to
   window::DesktopOptions options_;
   window::HostOverlay overlay_{options_};
   window::PauseClock pause_;

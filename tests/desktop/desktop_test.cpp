@@ -269,6 +269,11 @@ void ExpectWithinOnePixel(const Extent& got, const Extent& want) {
   EXPECT_LE(std::abs(got.bottom - want.bottom), 1) << got.bottom << " for " << want.bottom;
 }
 
+// Shrunk, the rim is blended with its neighbours, but stays magenta.
+bool LightRim(uint32_t c) {
+  return (c >> 16 & 0xFF) >= 0xA0 && (c & 0xFF) >= 0xA0;
+}
+
 // The window shows the rimmed frame fitted to width x height (the host answers a resize
 // from the texture it has: no new frame is presented).
 Extent SettledExtent(DesktopTest& t, XDriver& x, Window w, int width, int height) {
@@ -279,10 +284,15 @@ Extent SettledExtent(DesktopTest& t, XDriver& x, Window w, int width, int height
     if (shownW == width && shownH == height && !pixels.empty()) {
       e = LitExtent(pixels, width, height);
       Extent want = FourByThree(width, height);
-      const uint32_t inside = pixels[static_cast<size_t>(want.bottom - 20) * width + want.right - 20];
+      auto at = [&](int px, int py) { return pixels[static_cast<size_t>(py) * width + px]; };
+      // Until the fitted frame is drawn the window may show the old one stretched, whose
+      // rim is blurred at the edges: settled means the rim is sharp on all four sides.
+      const int midX = (want.left + want.right) / 2, midY = (want.top + want.bottom) / 2;
+      const bool rim = LightRim(at(midX, want.top)) && LightRim(at(want.left, midY)) &&
+                       LightRim(at(midX, want.bottom)) && LightRim(at(want.right, midY));
       if (std::abs(e.left - want.left) <= 1 && std::abs(e.right - want.right) <= 1 &&
           std::abs(e.top - want.top) <= 1 && std::abs(e.bottom - want.bottom) <= 1 &&
-          inside == 0x00C0C0u) {
+          at(want.right - 20, want.bottom - 20) == 0x00C0C0u && rim) {
         return e;
       }
     }
@@ -304,12 +314,10 @@ TEST_F(DesktopTest, PictureFillsTheLargest43AreaOfAnyWindowAndThePointerFollows)
     ExpectWithinOnePixel(SettledExtent(*this, x, window, size.width, size.height), want);
     // The rim at every edge and each quarter's colour inside: the whole screen is there.
     const int midX = (want.left + want.right) / 2, midY = (want.top + want.bottom) / 2;
-    // (Shrunk, the rim is blended with its neighbours, but stays magenta.)
-    auto light = [](uint32_t c) { return (c >> 16 & 0xFF) >= 0xA0 && (c & 0xFF) >= 0xA0; };
-    EXPECT_TRUE(light(x.PixelAt(window, midX, want.top)));
-    EXPECT_TRUE(light(x.PixelAt(window, want.left, midY)));
-    EXPECT_TRUE(light(x.PixelAt(window, midX, want.bottom)));
-    EXPECT_TRUE(light(x.PixelAt(window, want.right, midY)));
+    EXPECT_TRUE(LightRim(x.PixelAt(window, midX, want.top)));
+    EXPECT_TRUE(LightRim(x.PixelAt(window, want.left, midY)));
+    EXPECT_TRUE(LightRim(x.PixelAt(window, midX, want.bottom)));
+    EXPECT_TRUE(LightRim(x.PixelAt(window, want.right, midY)));
     EXPECT_EQ(x.PixelAt(window, want.left + 20, want.top + 20), 0xC00000u);
     EXPECT_EQ(x.PixelAt(window, want.right - 20, want.bottom - 20), 0x00C0C0u);
 

@@ -91,14 +91,16 @@ export async function optionsOverlay(browser, base, h) {
     {what: 'the controller off', line: CONTROLLER, key: 'Enter', applied: async (v) => v === 'OFF'},
   ];
   for (const c of cases) {
-    const value = await change(page, c.line, c.key);
-    h.check(await h.until(c.what, () => c.applied(value), 3000).catch(() => false),
-            `the options: ${c.what} takes effect at once (${value})`);
+    let value = await change(page, c.line, c.key);
+    // (The browser takes a moment over full screen, and tells its end a moment later.)
+    const applied = await h.until(c.what, async () =>
+      c.applied(value = valueOf((await overlay(page)).lines[c.line])), 3000).catch(() => false);
+    h.check(applied, `the options: ${c.what} takes effect at once (${value})`);
   }
   // Full screen left by the browser's own way (Esc, say) is what the option then says.
   await change(page, FULL_SCREEN, 'Enter');
   await h.until('full screen', () => fullScreen(page), 3000).catch(() => false);
-  await page.evaluate(() => document.exitFullscreen());
+  await page.evaluate(() => document.exitFullscreen().catch(() => {}));
   h.check(await h.until('the option to follow', async () =>
     valueOf((await overlay(page)).lines[FULL_SCREEN]) === 'OFF', 3000).catch(() => false),
           'the browser leaving full screen turns the option off');

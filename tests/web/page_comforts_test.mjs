@@ -17,6 +17,7 @@ const W = 640, H = 480;
 export async function pageComforts(browser, base, h) {
   if (h.figures) await idleBesideBareCanvas(browser, base, h, h.figures);
   await pauseAndScreenshot(browser, base, h);
+  await closesAtTitle(browser, base, h);
   await controller(browser, base, h);
   for (const [width, height] of [[390, 844], [844, 390]]) await phone(browser, base, h, width, height);
 }
@@ -109,17 +110,23 @@ async function pauseAndScreenshot(browser, base, h) {
 
   // The tab hidden pauses too, and seen again it goes on by itself; a pause the player
   // asked for stays when the tab comes back.
-  const hide = (hidden) => page.evaluate((hidden) => {
-    Object.defineProperty(document, 'hidden', {configurable: true, get: () => hidden});
-    document.hasFocus = () => !hidden;
-    document.dispatchEvent(new Event('visibilitychange'));
-  }, hidden);
-  await hide(true);
-  h.check(await h.until('the pause', () => shownPaused(page), 3000).catch(() => false),
-          'a hidden tab pauses the game');
-  await hide(false);
-  h.check(await h.until('the end of the pause', async () => !(await shownPaused(page)), 3000).catch(() => false),
-          'the tab seen again goes on');
+  // Left as a player leaves it: the tab hidden (another tab chosen, the window
+  // minimised) or the window's focus given to another window.
+  const leave = (way, gone) => page.evaluate((way, gone) => {
+    Object.defineProperty(document, 'hidden', {configurable: true, get: () => gone && way === 'tab'});
+    document.hasFocus = () => !gone;
+    if (way === 'tab') document.dispatchEvent(new Event('visibilitychange'));
+    else window.dispatchEvent(new Event(gone ? 'blur' : 'focus'));
+  }, way, gone);
+  const hide = (hidden) => leave('tab', hidden);
+  for (const [way, what] of [['tab', 'a hidden tab'], ['window', 'another window chosen']]) {
+    await leave(way, true);
+    h.check(await h.until('the pause', () => shownPaused(page), 3000).catch(() => false),
+            `${what} pauses the game`);
+    await leave(way, false);
+    h.check(await h.until('the end of the pause', async () => !(await shownPaused(page)), 3000).catch(() => false),
+            `${what}, then back: the game goes on`);
+  }
   await page.keyboard.press('F9');
   await h.until('the pause', () => shownPaused(page), 3000);
   await hide(true);
@@ -148,7 +155,24 @@ async function closeAsks(page, h) {
   const type = await Promise.race([asked, h.sleep(5000).then(() => 'none')]);
   h.check(type === 'beforeunload', `closing the tab during an assignment asks first (${type})`);
   h.check(!page.isClosed() && (await h.state(page)).crewId === 'PSE', 'kept, the game plays on');
+  h.check(await h.until('the question gone', async () => (await overlayShown(page)) === 'none', 3000).catch(() => false),
+          'kept, the page\'s own question goes with the browser\'s');
   await page.close();
+}
+
+// Before an assignment runs (the title) the tab closes without a question.
+async function closesAtTitle(browser, base, h) {
+  const page = await browser.newPage();
+  let asked = false;
+  page.on('dialog', async (d) => {
+    asked = true;
+    await d.accept();
+  });
+  await page.goto(`${base}/?test`);
+  await h.until('the program', () => h.state(page));
+  await page.close({runBeforeUnload: true});
+  await h.until('the tab closed', () => page.isClosed(), 5000).catch(() => false);
+  h.check(page.isClosed() && !asked, 'at the title the tab closes without a question');
 }
 
 // A standard-mapping controller the test holds the buttons and sticks of.

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A host for the platform's tests: time moves only when told, events are queued by hand,
-// and every call the platform makes is counted.
+// A host for the platform's tests: time moves only when told, events are queued by hand
+// (or timed to arrive during a wait), and every call the platform makes is counted.
 #pragma once
+#include <algorithm>
 #include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/host.h"
@@ -21,18 +23,25 @@ class FakeHost : public Host {
     events.pop_front();
     return true;
   }
+  // A timed event ends a wait that ends at input when it arrives; any other wait runs
+  // on and finds it waiting.
   void Idle(double seconds) override {
     ++idles;
-    now += seconds;
+    double end = now + seconds;
+    if (endsAtInput && !timed.empty()) end = std::min(end, std::max(now, timed.front().first));
+    now = end;
+    Arrive();
   }
   void Sleep(double seconds) override {
     ++sleeps;
     now += seconds;
+    Arrive();
   }
   bool OpenScreen() override { return screenAvailable; }
   void CloseScreen() override { ++closes; }
   void Present(const uint32_t* pixels) override {
     ++presents;
+    presentedAt = now;
     lastTopLeft = pixels[0];
     lastFrame.assign(pixels, pixels + 640 * 480);
   }
@@ -40,12 +49,15 @@ class FakeHost : public Host {
   bool HasPointingDevice() override { return mouse; }
   bool IdleEndsAtInput() const override { return endsAtInput; }
 
-  void Key(KeyStroke k) {
+  void Key(KeyStroke k) { events.push_back(KeyEvent(k)); }
+  static HostEvent KeyEvent(KeyStroke k) {
     HostEvent e;
     e.type = HostEvent::Type::Key;
     e.key = k;
-    events.push_back(e);
+    return e;
   }
+  // `event` arrives at `at` (events are timed in the order they come).
+  void At(double at, const HostEvent& event) { timed.emplace_back(at, event); }
   void Pointer(int x, int y) {
     HostEvent e;
     e.type = HostEvent::Type::PointerMove;
@@ -65,10 +77,20 @@ class FakeHost : public Host {
   Date startDate;
   bool screenAvailable = true, mouse = true, endsAtInput = false;
   std::deque<HostEvent> events;
+  std::deque<std::pair<double, HostEvent>> timed;
   int idles = 0, sleeps = 0, presents = 0, closes = 0;
   uint32_t lastTopLeft = 0;
+  double presentedAt = -1;
   std::vector<uint32_t> lastFrame;
   std::string text;
+
+ private:
+  void Arrive() {
+    while (!timed.empty() && timed.front().first <= now) {
+      events.push_back(timed.front().second);
+      timed.pop_front();
+    }
+  }
 };
 
 }  // namespace platform::testing

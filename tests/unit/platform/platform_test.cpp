@@ -376,6 +376,117 @@ TEST_F(PlatformTest, AnIdlePassReadingWithTheClockSuspendedKeepsEveryTickOnTime)
   EXPECT_EQ(ranAt.size(), 1u);
 }
 
+// Where waits end at input, a pause the player may cut short and the read after it are
+// one wait, over as the two waits would be: the program sees the same time.
+TEST_F(PlatformTest, APauseAndTheReadAfterItAreOneWait) {
+  p.RegisterClockEvent([] {});
+  for (const bool endsAtInput : {false, true}) {
+    host.endsAtInput = endsAtInput;
+    const double start = host.now;
+    const int waits = host.idles + host.sleeps;
+    p.PauseUnlessInput(0.1);
+    EXPECT_EQ(p.Inkey(), "");
+    EXPECT_NEAR(host.now - start, 0.1 + kIdleWaitSeconds, 1e-9) << endsAtInput;
+    if (endsAtInput) {
+      EXPECT_EQ(host.idles + host.sleeps - waits, 1);
+    }
+  }
+}
+
+// Whatever would show that a pause was not waited in full waits the rest of it first.
+TEST_F(PlatformTest, WhatWouldShowAHeldPauseWaitsItOutFirst) {
+  host.endsAtInput = true;
+  p.RegisterClockEvent([] {});
+  const uint8_t sample = 128;
+  const std::pair<const char*, std::function<double()>> cases[] = {
+      {"time read", [&] { return p.Now(); }},
+      {"time of day", [&] { return p.TimeOfDay() - host.startTimeOfDay - kTimeReadSeconds; }},
+      {"frame", [&] { p.video.SetPixel(3, 3, host.presents % 15 + 1); p.Present(); return host.presentedAt; }},
+      {"key flush", [&] { p.FlushKeys(); return host.now; }},
+      {"pointer motion", [&] { int dx, dy; p.MouseMotion(dx, dy); return host.now; }},
+      {"next pause", [&] { p.PauseUnlessInput(0.05); return host.now; }},
+      {"text", [&] { p.host().WriteText("x"); return host.now; }},
+      {"sound", [&] { p.host().PlayPcm(&sample, 0, 8000); return host.now; }},
+  };
+  for (const auto& [what, act] : cases) {
+    p.Inkey();  // nothing held from the case before
+    const double end = host.now + 0.1;
+    p.PauseUnlessInput(0.1);
+    EXPECT_NEAR(act(), end, 1e-9) << what;
+  }
+}
+
+// Input during a held pause comes when the pause waited in full would have let it: a key
+// or a button ends the pause where it comes, a pointer move does not, and what comes
+// after the pause's end is for the read after the next, as after a read's own wait.
+TEST_F(PlatformTest, InputDuringAHeldPauseIsTakenWhenItWouldHaveBeen) {
+  host.endsAtInput = true;
+  p.MouseReset();
+  p.RegisterClockEvent([] {});
+  constexpr double kPause = 0.1, kStep = kIdleWaitSeconds;
+  HostEvent move, press;
+  move.type = HostEvent::Type::PointerMove;
+  move.x = 100;
+  move.y = 50;
+  press.type = HostEvent::Type::PointerButtons;
+  press.buttons = 1;
+  const HostEvent key = testing::FakeHost::KeyEvent(KeyStroke{'k', 0});
+  struct Case {
+    const char* what;
+    HostEvent event;
+    double at;           // after the pause began
+    std::string first;   // what the read after the pause gives
+    double firstEnds;    // when it returns, after the pause began
+    std::string second;  // what the read after that gives
+  };
+  const Case cases[] = {
+      {"key in the pause", key, 0.05, "k", 0.05, ""},
+      {"key at the pause's end", key, kPause, "k", kPause, ""},
+      {"key in the read's wait", key, kPause + kStep / 2, "", kPause + kStep / 2, "k"},
+      {"pointer move in the pause", move, 0.05, "", kPause + kStep, ""},
+      {"press in the pause", press, 0.05, "", 0.05 + kStep, ""},
+  };
+  for (const Case& c : cases) {
+    int buttons, x, y;
+    p.MouseState(buttons, x, y);  // no press left over from the case before
+    const double start = host.now;
+    host.At(start + c.at, c.event);
+    p.PauseUnlessInput(kPause);
+    EXPECT_EQ(p.Inkey(), c.first) << c.what;
+    EXPECT_NEAR(host.now - start, c.firstEnds, 1e-9) << c.what;
+    if (c.event.type != HostEvent::Type::Key) {
+      p.MouseState(buttons, x, y);
+      EXPECT_EQ(buttons, c.event.buttons) << c.what;
+      EXPECT_EQ(x, c.event.type == HostEvent::Type::PointerMove ? move.x : x) << c.what;
+    }
+    EXPECT_EQ(p.Inkey(), c.second) << c.what;
+    host.timed.clear();
+  }
+}
+
+// The operations pass at rest: its pause, a key read and a button read, which waits for
+// the next tick. Every tick runs as it falls due, and each costs two waits, not three.
+TEST_F(PlatformTest, AnIdlePassWaitsTwiceATickAndRunsEveryTickOnTime) {
+  host.endsAtInput = true;
+  p.MouseReset();
+  std::vector<double> ranAt;
+  p.RegisterClockEvent([&] { ranAt.push_back(host.now); });
+  p.EnableClockEvent();
+  const double start = host.now;
+  const int waits = host.idles + host.sleeps;
+  int buttons, x, y;
+  while (host.now < start + 10) {
+    p.SuspendClockEvent();
+    EXPECT_EQ(p.Inkey(), "");
+    p.MouseState(buttons, x, y);
+    p.EnableClockEvent();
+    p.PauseUnlessInput(27 * kRoundSeconds);
+  }
+  ASSERT_EQ(ranAt.size(), 10u);
+  for (size_t i = 0; i < ranAt.size(); ++i) EXPECT_NEAR(ranAt[i], start + 1.0 + double(i), 1e-9) << i;
+  EXPECT_LE(host.idles + host.sleeps - waits, 2 * 10 + 2);
+}
+
 TEST_F(PlatformTest, TimeOfDayAndDateFollowTheHost) {
   host.startTimeOfDay = 86400 - 10;
   host.now = 4;
