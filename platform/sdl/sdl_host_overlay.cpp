@@ -78,25 +78,12 @@ bool SdlHost::OnOverlayClick(int windowX, int windowY, int button) {
 void SdlHost::OnControllerEvent(const SDL_Event& e) {
   std::vector<ControllerPress> presses;
   if (!controllers_.TakeIn(e, overlay_.HoldsGame(), presses) || !options_.controller) return;
-  for (const ControllerPress& p : presses) {
-    if (p.overlay) {
-      Apply(overlay_.Press(*p.overlay));
-    } else if (p.key && !overlay_.HoldsGame()) {
-      HostEvent event;
-      event.key = *p.key;
-      events_.Push(event);
-    }
-  }
+  for (const ControllerPress& p : presses)
+    window::HandOn(p, overlay_, events_, [this](const auto& outcome) { Apply(outcome); });
 }
 
 void SdlHost::Apply(const window::HostOverlay::Outcome& outcome) {
-  if (outcome.quit && !quit_) {
-    quit_ = true;
-    overlay_.Dismiss();
-    HostEvent quit;
-    quit.type = HostEvent::Type::Quit;
-    events_.Push(quit);
-  }
+  window::EndGameIfAsked(outcome, quit_, overlay_, events_);
   if (outcome.changed >= 0) ApplyOption(outcome.changed);
   if (outcome.redraw || outcome.quit) ShowLayer();
 }

@@ -12,17 +12,10 @@
 #include "platform/installed_game.h"
 #include "platform/record/session.h"
 #include "platform/sdl/sdl_host.h"
+#include "platform/window/desktop_options_store.h"
 
 namespace platform::sdl {
 namespace {
-
-window::DesktopOptions OptionsOfGameDirectory() {
-  window::DesktopOptions options;
-  std::vector<std::string> problems;
-  window::ReadDesktopOptionsFile(Files(), options, problems);
-  for (const std::string& p : problems) std::fprintf(stderr, "%s\n", p.c_str());
-  return options;
-}
 
 // A choice made on the command line holds for the programs this one starts as well.
 constexpr char kScaleVariable[] = "MORVANT_SCALE";
@@ -85,7 +78,7 @@ int RunSession(const std::function<int(platform::Platform&)>& program,
 
 int DesktopMain(int argc, char** argv, std::function<int(platform::Platform&)> program) {
   UseInstalledGame();
-  window::DesktopOptions options = OptionsOfGameDirectory();
+  window::DesktopOptions options = window::OptionsOfGameDirectory();
   TakeScalingPassedOn(options);
   std::string problem;
   // The programs take no options of their own: these are the desktop's, and those for

@@ -101,14 +101,8 @@ void WebHost::OnCloseKept() {
 }
 
 void WebHost::Apply(const window::HostOverlay::Outcome& outcome) {
-  if (outcome.quit && !quitAsked_) {
-    // As the menu's QUIT: the program ends its own way, and the page says so.
-    quitAsked_ = true;
-    overlay_.Dismiss();
-    HostEvent quit;
-    quit.type = HostEvent::Type::Quit;
-    events_.Push(quit);
-  }
+  // As the menu's QUIT: the program ends its own way, and the page says so.
+  window::EndGameIfAsked(outcome, quitAsked_, overlay_, events_);
   if (outcome.changed >= 0) ApplyOption(outcome.changed);
   if (outcome.redraw || outcome.quit || Paused() != pause_.paused()) ShowOverlay();
   if (outcome.quit) InputArrived();

@@ -84,25 +84,12 @@ void Win32Host::ReadPads() {
   if (!options_.controller) return;
   std::vector<window::ControllerPress> presses;
   pads_.Update(RealNow(), overlay_.HoldsGame(), presses);
-  for (const window::ControllerPress& p : presses) {
-    if (p.overlay) {
-      Apply(overlay_.Press(*p.overlay));
-    } else if (p.key && !overlay_.HoldsGame()) {
-      HostEvent event;
-      event.key = *p.key;
-      events_.Push(event);
-    }
-  }
+  for (const window::ControllerPress& p : presses)
+    window::HandOn(p, overlay_, events_, [this](const auto& outcome) { Apply(outcome); });
 }
 
 void Win32Host::Apply(const window::HostOverlay::Outcome& outcome) {
-  if (outcome.quit && !quit_) {
-    quit_ = true;
-    overlay_.Dismiss();
-    HostEvent quit;
-    quit.type = HostEvent::Type::Quit;
-    events_.Push(quit);
-  }
+  window::EndGameIfAsked(outcome, quit_, overlay_, events_);
   // The game's time stands still from the moment it is held.
   if (overlay_.HoldsGame()) pause_.Pause(RealNow());
   else pause_.Resume(RealNow());

@@ -15,6 +15,7 @@
 #include "platform/record/session.h"
 #include "platform/win32/win32_files.h"
 #include "platform/win32/win32_host.h"
+#include "platform/window/desktop_options_store.h"
 #include "platform/win32/win32_text.h"
 #include "platform/window/desktop_options.h"
 #include "setup/setup_program.h"
@@ -32,14 +33,6 @@ std::vector<std::string> CommandLine() {
   for (int i = 0; i < count; ++i) args.push_back(Narrow(words[i]));
   ::LocalFree(words);
   return args;
-}
-
-window::DesktopOptions OptionsOfGameDirectory() {
-  window::DesktopOptions options;
-  std::vector<std::string> problems;
-  window::ReadDesktopOptionsFile(Files(), options, problems);
-  for (const std::string& p : problems) std::fprintf(stderr, "%s\n", p.c_str());
-  return options;
 }
 
 int RunMapped(const Program& program, Platform& platform) {
@@ -102,7 +95,7 @@ std::string FirstSettings(bool installer) {
 }  // namespace
 
 int WindowsMain(const Program& program) {
-  window::DesktopOptions options = OptionsOfGameDirectory();
+  window::DesktopOptions options = window::OptionsOfGameDirectory();
   std::vector<std::string> args = CommandLine();
   const std::string name = args.empty() ? "MORVANT" : args.front();
   if (!args.empty()) args.erase(args.begin());

@@ -63,4 +63,15 @@ void Stick::Move(bool across, int value, bool overlayShown, std::vector<Controll
   }
 }
 
+void HandOn(const ControllerPress& press, HostOverlay& overlay, HostEventQueue& events,
+            const std::function<void(const HostOverlay::Outcome&)>& answer) {
+  if (press.overlay) {
+    answer(overlay.Press(*press.overlay));
+  } else if (press.key && !overlay.HoldsGame()) {
+    HostEvent event;
+    event.key = *press.key;
+    events.Push(event);
+  }
+}
+
 }  // namespace platform::window

@@ -9,6 +9,7 @@
 // While the overlay is up the d-pad and the stick choose and change its lines, A and B
 // are its Enter and Esc.
 #pragma once
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -35,6 +36,11 @@ ControllerPress PressForButton(PadButton button, bool overlayShown);
 // the middle; hysteresis keeps a stick resting near the edge from chattering. `value`
 // runs from -32768 to 32767, down positive.
 int StickSide(int value, int previousSide);
+
+// A press handed on: the overlay's keys to the overlay (its answer to `answer`), the
+// program's keys to the game unless the overlay holds it.
+void HandOn(const ControllerPress& press, HostOverlay& overlay, HostEventQueue& events,
+            const std::function<void(const HostOverlay::Outcome&)>& answer);
 
 // The left stick, one axis of it: each push to a side is one step, added to `out`.
 class Stick {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/window/desktop_options_store.h"
 
+#include <cstdio>
+
 #include "platform/files.h"
 #include "platform/settings_file.h"
 
@@ -25,6 +27,13 @@ std::string FileText() {
 DesktopOptions LoadDesktopOptions(const DesktopOptions& defaults, std::vector<std::string>& problems) {
   DesktopOptions options = defaults;
   ReadDesktopOptionsFile(Files(), options, problems);
+  return options;
+}
+
+DesktopOptions OptionsOfGameDirectory() {
+  std::vector<std::string> problems;
+  const DesktopOptions options = LoadDesktopOptions({}, problems);
+  for (const std::string& p : problems) std::fprintf(stderr, "%s\n", p.c_str());
   return options;
 }
 

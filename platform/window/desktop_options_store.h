@@ -14,6 +14,10 @@ namespace platform::window {
 // The options the file holds over `defaults`; a line it cannot use goes to `problems`.
 DesktopOptions LoadDesktopOptions(const DesktopOptions& defaults, std::vector<std::string>& problems);
 
+// What a program starts with: the file's options over the defaults, each line it cannot
+// use told on the terminal.
+DesktopOptions OptionsOfGameDirectory();
+
 // Keeps `options` in the file, its other lines as they were; false when it cannot be
 // written (the old file then stays as it was).
 bool SaveDesktopOptions(const DesktopOptions& options);

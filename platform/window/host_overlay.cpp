@@ -238,4 +238,15 @@ void BlendOver(const uint32_t* overlay, uint32_t* picture, int rows) {
   }
 }
 
+bool EndGameIfAsked(const HostOverlay::Outcome& outcome, bool& ended, HostOverlay& overlay,
+                    HostEventQueue& events) {
+  if (!outcome.quit || ended) return false;
+  ended = true;
+  overlay.Dismiss();
+  HostEvent quit;
+  quit.type = HostEvent::Type::Quit;
+  events.Push(quit);
+  return true;
+}
+
 }  // namespace platform::window

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/host_events.h"
 #include "platform/window/desktop_options.h"
 
 namespace platform::window {
@@ -74,5 +75,10 @@ void DrawFlash(uint32_t* pixels);
 // `overlay` blended over `rows` of the picture (both 640 pixels a row), for a backend
 // that composes the picture itself.
 void BlendOver(const uint32_t* overlay, uint32_t* picture, int rows);
+
+// The overlay's answer that the game is to end, taken the same on every backend: once,
+// with the overlay taken away and Quit handed to the programs. True when it ended now.
+bool EndGameIfAsked(const HostOverlay::Outcome& outcome, bool& ended, HostOverlay& overlay,
+                    HostEventQueue& events);
 
 }  // namespace platform::window

@@ -233,8 +233,10 @@ idle_figure() {  # what, command...
   "$@" >/dev/null 2>&1 &
   local game=$!
   sleep 8  # past the title to the operating screen, which waits for a crew
-  local server
-  server=$( (pgrep -u "$(id -u)" "^wineserver" || true) | while read -r p; do
+  # Only a Wine game has a server to count: the one left from the Windows run may still be
+  # ending while the Linux game is measured.
+  local server=
+  [ "$1" = /usr/bin/wine ] && server=$( (pgrep -u "$(id -u)" "^wineserver" || true) | while read -r p; do
     tr '\0' '\n' < "/proc/$p/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" && echo "$p"; done | head -n 1 || true)
   local g0 s0 g1 s1
   g0=$(ticks $game) s0=$(ticks "${server:-0}")
