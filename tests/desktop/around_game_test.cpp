@@ -103,8 +103,10 @@ class AroundGameTest : public ::testing::Test {
 };
 
 TEST_F(AroundGameTest, PauseHoldsTheGamesTimeAndItsKeys) {
-  const double gameBefore = host.Now();
+  // The game's span is read inside the real one, so that a slow moment between two
+  // readings can only make the real span longer.
   const auto realBefore = Clock::now();
+  const double gameBefore = host.Now();
   double heldAtLeast = 0;
   std::thread player([&] {
     XDriver p;
@@ -119,12 +121,13 @@ TEST_F(AroundGameTest, PauseHoldsTheGamesTimeAndItsKeys) {
     p.Tap(XK_y);
   });
   const auto y = WaitFor(host, [](const HostEvent& e) { return e.type == HostEvent::Type::Key; });
+  const double game = host.Now() - gameBefore;
+  const double real = std::chrono::duration<double>(Clock::now() - realBefore).count();
   player.join();
   ASSERT_GT(heldAtLeast, 0) << "the picture was never dimmed";
   ASSERT_TRUE(y);
   EXPECT_EQ(y->key.ch, 'y') << "a key typed while paused reached the game";
-  const double real = std::chrono::duration<double>(Clock::now() - realBefore).count();
-  EXPECT_LE(host.Now() - gameBefore, real - heldAtLeast + 1e-3);
+  EXPECT_LE(game, real - heldAtLeast + 1e-3);
   EXPECT_EQ(Middle(), kWhite) << "the picture came back as it was";
   EXPECT_EQ(Corner(), kWhite);
 }
