@@ -344,7 +344,7 @@ void SdlHost::CloseScreen() {
 void SdlHost::DestroyWindow() {
   RememberWindow();
   controllers_.Stop();
-  flashUntil_ = -1;
+  flash_.Stop();
   picture_.Close();
   spread_.reset();
   if (window_) SDL_DestroyWindow(window_);

@@ -15,6 +15,7 @@
 #include "platform/sdl/sdl_controller.h"
 #include "platform/window/host_overlay.h"
 #include "platform/window/pause_clock.h"
+#include "platform/window/screenshot.h"
 #include "platform/sdl/window_picture.h"
 #include "platform/window/desktop_options.h"
 
@@ -115,7 +116,7 @@ class SdlHost final : public Host {
   bool assignmentRunning_ = false;
   bool keepOptions_ = false;
   std::vector<uint32_t> layer_;  // what is drawn over the picture
-  double flashUntil_ = -1;  // real time the screenshot's flash ends
+  window::ScreenFlash flash_;
   std::string lastScreenshot_;
   Controllers controllers_;
   // The window's last size and place while not full screen, kept for its next opening.

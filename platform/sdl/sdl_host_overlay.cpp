@@ -21,8 +21,6 @@
 namespace platform::sdl {
 namespace {
 
-constexpr double kFlashSeconds = 0.15;
-
 std::optional<window::OverlayKey> HostKeyOf(SDL_Scancode scancode) {
   switch (scancode) {
     case SDL_SCANCODE_PAUSE:
@@ -132,7 +130,7 @@ void SdlHost::HoldWhileShown() {
 // Drawn over the picture in the window, never into the picture's copy.
 void SdlHost::ShowLayer() {
   if (!window_) return;
-  const bool flash = flashUntil_ >= 0;
+  const bool flash = flash_.on();
   if (!overlay_.HoldsGame() && !flash) {
     picture_.SetLayer(nullptr);
     return;
@@ -158,18 +156,16 @@ void SdlHost::TakeScreenshot() {
   if (path) std::fprintf(stderr, "Screenshot: %s\n", path->c_str());
   else std::fprintf(stderr, "Screenshot: could not write one in %s\n", folder.c_str());
   if (!path) return;
-  flashUntil_ = RealNow() + kFlashSeconds;
+  flash_.Start(RealNow());
   ShowLayer();
 }
 
 double SdlHost::UntilFlashEnds() const {
-  return flashUntil_ < 0 ? -1 : std::max(0.0, flashUntil_ - RealNow());
+  return flash_.Left(RealNow());
 }
 
 void SdlHost::EndFlashIfDue() {
-  if (flashUntil_ < 0 || RealNow() < flashUntil_) return;
-  flashUntil_ = -1;
-  ShowLayer();
+  if (flash_.EndIfDue(RealNow())) ShowLayer();
 }
 
 void SdlHost::ReloadOptions() {

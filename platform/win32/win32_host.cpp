@@ -125,7 +125,7 @@ void Win32Host::CloseScreen() {
   if (!window_) return;
   RememberWindow();
   pads_.Stop();
-  flashUntil_ = -1;
+  flash_.Stop();
   ::SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
   ::DestroyWindow(window_);
   window_ = nullptr;

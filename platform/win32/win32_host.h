@@ -23,6 +23,7 @@
 #include "platform/window/desktop_options.h"
 #include "platform/window/host_overlay.h"
 #include "platform/window/pause_clock.h"
+#include "platform/window/screenshot.h"
 #include "platform/window/picture_fit.h"
 #include "platform/window/sharp_scale.h"
 
@@ -139,7 +140,7 @@ class Win32Host final : public Host {
   LONG_PTR windowedStyle_ = 0;
   // The window's last place while neither full screen, minimised nor maximised.
   std::optional<window::WindowPlace> place_;
-  double flashUntil_ = -1;  // real time the screenshot's flash ends
+  window::ScreenFlash flash_;
   std::string lastScreenshot_;
   WaveSound sound_;
   XInputPads pads_;

@@ -27,8 +27,6 @@
 namespace platform::win32 {
 namespace {
 
-constexpr double kFlashSeconds = 0.15;
-
 // The player's pictures folder, or the game directory (the current one) when it has none.
 std::string PicturesFolder() {
   PWSTR path = nullptr;
@@ -132,7 +130,7 @@ void Win32Host::HoldWhileShown() {
 // Drawn over the picture in the window, never into the game's picture.
 void Win32Host::ShowLayer() {
   if (!window_) return;
-  const bool on = overlay_.HoldsGame() || flashUntil_ >= 0;
+  const bool on = overlay_.HoldsGame() || flash_.on();
   if (!on && !layerOn_) return;
   layerOn_ = on;
   if (on) {
@@ -168,18 +166,16 @@ void Win32Host::TakeScreenshot() {
   else std::fprintf(stderr, "Screenshot: could not write one in %s\n", folder.c_str());
   std::fflush(stderr);
   if (!path) return;
-  flashUntil_ = RealNow() + kFlashSeconds;
+  flash_.Start(RealNow());
   ShowLayer();
 }
 
 double Win32Host::UntilFlashEnds() const {
-  return flashUntil_ < 0 ? -1 : std::max(0.0, flashUntil_ - RealNow());
+  return flash_.Left(RealNow());
 }
 
 void Win32Host::EndFlashIfDue() {
-  if (flashUntil_ < 0 || RealNow() < flashUntil_) return;
-  flashUntil_ = -1;
-  ShowLayer();
+  if (flash_.EndIfDue(RealNow())) ShowLayer();
 }
 
 void Win32Host::ReloadOptions() {

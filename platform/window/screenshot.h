@@ -3,6 +3,7 @@
 // XDG user directories name it (or the game directory when there is none), and
 // MORVANT-YYYYMMDD-HHMMSS.png from the local time it was taken.
 #pragma once
+#include <algorithm>
 #include <ctime>
 #include <functional>
 #include <optional>
@@ -25,5 +26,26 @@ std::string ScreenshotName(const std::tm& local, int clash = 1);
 // file is ever half written under it or written over. The path made, or none.
 std::optional<std::string> SaveScreenshot(const std::string& folder, const std::tm& local,
                                           const std::function<bool(const std::string&)>& write);
+
+// The short flash that says a screenshot was taken, on the host's real clock (the game's
+// stands still while it is paused, the flash must not).
+class ScreenFlash {
+ public:
+  void Start(double now) { until_ = now + kSeconds; }
+  void Stop() { until_ = -1; }
+  bool on() const { return until_ >= 0; }
+  // Seconds until it is over (0 when due), below 0 when there is none.
+  double Left(double now) const { return until_ < 0 ? -1 : std::max(0.0, until_ - now); }
+  // True when it was on and is over now: the picture is to be shown without it.
+  bool EndIfDue(double now) {
+    if (until_ < 0 || now < until_) return false;
+    until_ = -1;
+    return true;
+  }
+
+ private:
+  static constexpr double kSeconds = 0.15;
+  double until_ = -1;
+};
 
 }  // namespace platform::window
