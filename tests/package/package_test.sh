@@ -28,7 +28,8 @@ needed=$(find "$root" -type f -exec sh -c 'file -b "$1" | grep -q "^ELF"' _ {} \
            -exec objdump -p {} \; | awk '$1 == "NEEDED" { print $2 }' | sort -u)
 [[ $needed == *libSDL2* ]] || fail "no packaged program loads SDL2: $needed"
 for soname in $needed; do
-  path=$(ldconfig -p | awk -v so="$soname" '$1 == so { print $NF; exit }')
+  # awk reads to the end: leaving early would kill ldconfig with SIGPIPE under pipefail.
+  path=$(ldconfig -p | awk -v so="$soname" '$1 == so && !found { found = $NF } END { print found }')
   [[ -n $path ]] || fail "$soname is not on this system"
   owner=$(dpkg -S "$(realpath "$path")" 2>/dev/null || dpkg -S "$path") || fail "no package holds $path"
   owner=${owner%%:*}

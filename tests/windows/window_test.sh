@@ -237,7 +237,7 @@ idle_figure() {  # what, command...
   # ending while the Linux game is measured.
   local server=
   [ "$1" = /usr/bin/wine ] && server=$( (pgrep -u "$(id -u)" "^wineserver" || true) | while read -r p; do
-    tr '\0' '\n' < "/proc/$p/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" && echo "$p"; done | head -n 1 || true)
+    tr '\0' '\n' < "/proc/$p/environ" 2>/dev/null | grep -x "WINEPREFIX=$WINEPREFIX" >/dev/null && echo "$p"; done | head -n 1 || true)
   local g0 s0 g1 s1
   g0=$(ticks $game) s0=$(ticks "${server:-0}")
   sleep 10
