@@ -89,11 +89,12 @@ bool Platform::InputWaits() const {
 }
 
 // The wait rule, where the host's wait ends at the first input: a read that finds
-// nothing waits for the player until the next clock tick, a second at most; a frame
-// when it has just drawn, or when the program keeps time of its own between its reads
-// (it paused, read the time or set a mode) and has read eight times in a row. A program
-// just back from such a pause, or about to run a held tick, keeps the read's own step;
-// after a pause the player may cut short, it waits out the pause with it (MayHold).
+// nothing waits for the player until the next clock tick, a second at most, and the
+// read right after it or after input is part of the same look and does not wait. A
+// read keeps its own short step (a frame after eight in a row) when the program keeps
+// time of its own between its reads (it paused, read the time or set a mode) or is
+// about to run a held tick; after a pause the player may cut short, the pause, the
+// step and the wait for the player are one wait (MayHold).
 bool Platform::IdleRead(double asked) {
   const auto rule = std::tuple(didMoreThanRead_, heldTickReads_, lastPresent_);
   const double wait = IdleWait(asked);
@@ -101,7 +102,10 @@ bool Platform::IdleRead(double asked) {
     host_.Idle(wait);
     return false;
   }
-  if (!WaitHeldPauseWithRead(wait)) return false;
+  if (!WaitHeldPauseWithRead(wait)) {
+    sameLook_ = true;
+    return false;
+  }
   // The read is made again where the pause ended, as the first read after it.
   std::tie(didMoreThanRead_, heldTickReads_, lastPresent_) = rule;
   emptyReads_ = 0;
@@ -117,6 +121,11 @@ double Platform::IdleWait(double asked) {
   if (onlyReads) return UntilNextTick(Present() ? kFrameSeconds : kQuietWaitSeconds);
   PresentIfDue();
   return ++emptyReads_ >= kReadsBeforeLongerWaits ? UntilNextTick(kFrameSeconds) : asked;
+}
+
+double Platform::NextTickOrQuietEnd(double from) const {
+  if (clockEvent.state() == ClockEvent::State::Off) return from + kQuietWaitSeconds;
+  return std::min(from + kQuietWaitSeconds, clockEvent.nextDue());
 }
 
 // A suspended event holds its tick for the moment it is enabled again: a wait past the
@@ -156,7 +165,7 @@ std::string Platform::WaitForKey(double seconds) {
   // Whatever the key makes the program draw is shown at the next idle read, not a
   // frame later.
   lastPresent_ = -1;
-  keyTaken_ = true;
+  sameLook_ = true;
   return keys_.Take();
 }
 
@@ -207,13 +216,13 @@ void Platform::MouseHide() {
 }
 
 void Platform::MouseState(int& buttons, int& x, int& y) {
-  // The button read that follows a key the program just took is part of the same look
-  // at the input, not a wait: the program has yet to act on that key.
-  const bool afterKey = std::exchange(keyTaken_, false);
+  // The button read that follows a key the program just took, or a wait for the player
+  // that has ended, is part of the same look at the input: the program has yet to act.
+  const bool sameLook = std::exchange(sameLook_, false);
   for (;;) {
     Checkpoint();
     TakeInputOfHeldPause();
-    if (Pump() || !keys_.Empty() || afterKey) break;
+    if (Pump() || !keys_.Empty() || sameLook) break;
     if (!IdleRead(kIdleWaitSeconds)) {
       Pump();
       break;
@@ -222,6 +231,9 @@ void Platform::MouseState(int& buttons, int& x, int& y) {
   ThrowIfQuit();
   ++buttonReads_;
   buttons = mouse_.installed ? mouse_.buttons | unreadPresses_ : 0;
+  // So is the read after a new press (where the pointer is): a tap's press and release
+  // come together, and no more input may follow to end a wait.
+  sameLook_ = mouse_.installed && unreadPresses_ != 0 && host_.IdleEndsAtInput();
   unreadPresses_ = 0;
   x = mouse_.x;
   y = mouse_.y;
@@ -362,13 +374,15 @@ void Platform::TakeInputOfHeldPause() {
   if (quit_ || InputWaits()) heldPauseEnd_ = -1;
 }
 
-// The rest of the pause and the read's own wait after it, in one wait. A key or button
-// before the pause's end ends the pause there, and the read is made again at that
-// moment; a pointer move only moves the pointer, as in the pause's loop; whatever comes
-// after the pause's end is for the next read, as after the read's own wait.
+// The rest of the pause, the read's own step and its wait for the player up to the next
+// tick, in one wait. A key or button before the pause's end ends the pause there, and
+// the read is made again at that moment; a pointer move only moves the pointer, as in
+// the pause's loop; whatever comes after the pause's end is for the next read, as after
+// the read's own step.
 bool Platform::WaitHeldPauseWithRead(double wait) {
   const double pauseEnd = std::exchange(heldPauseEnd_, -1.0);
-  const double until = pauseEnd + wait;
+  const double until = std::max(pauseEnd + wait, NextTickOrQuietEnd(pauseEnd));
+  Present();  // what the pass drew is shown now, not at the tick
   for (double now = backend_.Now(); now < until; now = backend_.Now()) {
     backend_.Idle(until - now);
     if (backend_.Now() > pauseEnd) return false;

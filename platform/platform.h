@@ -164,6 +164,7 @@ class Platform {
   bool WaitHeldPauseWithRead(double wait);
   void ServeHeldPause();
   double UntilNextTick(double wait);
+  double NextTickOrQuietEnd(double from) const;
   bool HeldTickMayRunSoon();
   static constexpr int kReadsBeforeLongerWaits = 8;
   void PresentIfDue();  // Present, at most once a frame
@@ -186,7 +187,7 @@ class Platform {
   ShownScreen shown_;  // what was last shown, to tell which rows changed
   bool screenOpen_ = false;  // the host has opened its screen (it stays until the end)
   double lastPresent_ = -1;
-  bool keyTaken_ = false;  // the last input read took a key
+  bool sameLook_ = false;  // the next button read is part of the last read's look
   int emptyReads_ = 0;     // idle reads in a row with no input between them
   int heldTickReads_ = 0;  // idle reads since a tick was held for the event's enabling
   // Since the last idle read the program looked at the time, paused or set a mode:

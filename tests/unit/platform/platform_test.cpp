@@ -313,6 +313,31 @@ TEST_F(PlatformTest, ReadsThatFindNothingIdleOnce) {
   EXPECT_EQ(host.idles, 3);
 }
 
+// Where waits end at input, a tap's press and release come together and nothing may
+// follow them: the read of where the pointer is, right after the press is read, is part
+// of the same look and does not wait for more input.
+TEST_F(PlatformTest, TheReadAfterANewPressDoesNotWait) {
+  host.endsAtInput = true;
+  p.MouseReset();
+  p.RegisterClockEvent([] {});
+  p.EnableClockEvent();
+  HostEvent press, release;
+  press.type = release.type = HostEvent::Type::PointerButtons;
+  press.buttons = 1;
+  host.At(0.3, press);
+  host.At(0.3, release);
+  int buttons, x, y;
+  EXPECT_EQ(p.Inkey(), "");  // the tap ends its wait
+  p.MouseState(buttons, x, y);
+  EXPECT_EQ(buttons, 1);
+  p.MouseState(buttons, x, y);
+  EXPECT_NEAR(host.now, 0.3, 1e-9);
+  EXPECT_EQ(buttons, 0);
+  const int idles = host.idles;
+  p.MouseState(buttons, x, y);  // no new press: this one waits again
+  EXPECT_EQ(host.idles, idles + 1);
+}
+
 TEST_F(PlatformTest, QuitMakesEveryLaterReadThrow) {
   host.Key(KeyStroke{'a', 0});
   HostEvent quit;
@@ -376,18 +401,32 @@ TEST_F(PlatformTest, AnIdlePassReadingWithTheClockSuspendedKeepsEveryTickOnTime)
   EXPECT_EQ(ranAt.size(), 1u);
 }
 
-// Where waits end at input, a pause the player may cut short and the read after it are
-// one wait, over as the two waits would be: the program sees the same time.
+// A pause the player may cut short and the read after it: elsewhere the pause and the
+// read's step; where waits end at input, one wait, which goes on for the player up to
+// the next tick (up to the longest quiet wait with no tick to come).
 TEST_F(PlatformTest, APauseAndTheReadAfterItAreOneWait) {
   p.RegisterClockEvent([] {});
-  for (const bool endsAtInput : {false, true}) {
-    host.endsAtInput = endsAtInput;
-    const double start = host.now;
+  const struct {
+    bool endsAtInput, clockOn;
+    double readEnds;  // after the pause's start; below 0: at the tick
+  } cases[] = {
+      {false, true, 0.1 + kIdleWaitSeconds},
+      {true, true, -1},
+      {true, false, 0.1 + kQuietWaitSeconds},
+  };
+  for (const auto& c : cases) {
+    host.endsAtInput = c.endsAtInput;
+    if (c.clockOn) {
+      p.EnableClockEvent();
+    } else {
+      p.DisableClockEvent();
+    }
+    const double start = host.now, due = p.clockEvent.nextDue();
     const int waits = host.idles + host.sleeps;
     p.PauseUnlessInput(0.1);
     EXPECT_EQ(p.Inkey(), "");
-    EXPECT_NEAR(host.now - start, 0.1 + kIdleWaitSeconds, 1e-9) << endsAtInput;
-    if (endsAtInput) {
+    EXPECT_NEAR(host.now, c.readEnds < 0 ? due : start + c.readEnds, 1e-9) << c.endsAtInput;
+    if (c.endsAtInput) {
       EXPECT_EQ(host.idles + host.sleeps - waits, 1);
     }
   }
@@ -418,7 +457,8 @@ TEST_F(PlatformTest, WhatWouldShowAHeldPauseWaitsItOutFirst) {
 
 // Input during a held pause comes when the pause waited in full would have let it: a key
 // or a button ends the pause where it comes, a pointer move does not, and what comes
-// after the pause's end is for the read after the next, as after a read's own wait.
+// after the pause's end ends the read's wait for the player and is for the read after
+// the next, as after a read's own step.
 TEST_F(PlatformTest, InputDuringAHeldPauseIsTakenWhenItWouldHaveBeen) {
   host.endsAtInput = true;
   p.MouseReset();
@@ -442,8 +482,9 @@ TEST_F(PlatformTest, InputDuringAHeldPauseIsTakenWhenItWouldHaveBeen) {
   const Case cases[] = {
       {"key in the pause", key, 0.05, "k", 0.05, ""},
       {"key at the pause's end", key, kPause, "k", kPause, ""},
-      {"key in the read's wait", key, kPause + kStep / 2, "", kPause + kStep / 2, "k"},
-      {"pointer move in the pause", move, 0.05, "", kPause + kStep, ""},
+      {"key in the read's step", key, kPause + kStep / 2, "", kPause + kStep / 2, "k"},
+      {"key in the wait for the player", key, kPause + 0.5, "", kPause + 0.5, "k"},
+      {"pointer move in the pause", move, 0.05, "", kPause + kQuietWaitSeconds, ""},
       {"press in the pause", press, 0.05, "", 0.05 + kStep, ""},
   };
   for (const Case& c : cases) {
@@ -464,9 +505,9 @@ TEST_F(PlatformTest, InputDuringAHeldPauseIsTakenWhenItWouldHaveBeen) {
   }
 }
 
-// The operations pass at rest: its pause, a key read and a button read, which waits for
-// the next tick. Every tick runs as it falls due, and each costs two waits, not three.
-TEST_F(PlatformTest, AnIdlePassWaitsTwiceATickAndRunsEveryTickOnTime) {
+// The operations pass at rest: its pause, a key read, which waits for the next tick,
+// and a button read. Every tick runs as it falls due, and each costs one wait.
+TEST_F(PlatformTest, AnIdlePassWaitsOnceATickAndRunsEveryTickOnTime) {
   host.endsAtInput = true;
   p.MouseReset();
   std::vector<double> ranAt;
@@ -484,7 +525,7 @@ TEST_F(PlatformTest, AnIdlePassWaitsTwiceATickAndRunsEveryTickOnTime) {
   }
   ASSERT_EQ(ranAt.size(), 10u);
   for (size_t i = 0; i < ranAt.size(); ++i) EXPECT_NEAR(ranAt[i], start + 1.0 + double(i), 1e-9) << i;
-  EXPECT_LE(host.idles + host.sleeps - waits, 2 * 10 + 2);
+  EXPECT_LE(host.idles + host.sleeps - waits, 10 + 1);
 }
 
 TEST_F(PlatformTest, TimeOfDayAndDateFollowTheHost) {
