@@ -123,11 +123,6 @@ double Platform::IdleWait(double asked) {
   return ++emptyReads_ >= kReadsBeforeLongerWaits ? UntilNextTick(kFrameSeconds) : asked;
 }
 
-double Platform::NextTickOrQuietEnd(double from) const {
-  if (clockEvent.state() == ClockEvent::State::Off) return from + kQuietWaitSeconds;
-  return std::min(from + kQuietWaitSeconds, clockEvent.nextDue());
-}
-
 // A suspended event holds its tick for the moment it is enabled again: a wait past the
 // next one would make two ticks one.
 double Platform::UntilNextTick(double wait) {
@@ -380,8 +375,10 @@ void Platform::TakeInputOfHeldPause() {
 // the pause's loop; whatever comes after the pause's end is for the next read, as after
 // the read's own step.
 bool Platform::WaitHeldPauseWithRead(double wait) {
+  // Reckoned while the pause is still held, so from its end.
+  const double forPlayer = Moment() + UntilNextTick(kQuietWaitSeconds);
   const double pauseEnd = std::exchange(heldPauseEnd_, -1.0);
-  const double until = std::max(pauseEnd + wait, NextTickOrQuietEnd(pauseEnd));
+  const double until = std::max(pauseEnd + wait, forPlayer);
   Present();  // what the pass drew is shown now, not at the tick
   for (double now = backend_.Now(); now < until; now = backend_.Now()) {
     backend_.Idle(until - now);

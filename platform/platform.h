@@ -164,7 +164,6 @@ class Platform {
   bool WaitHeldPauseWithRead(double wait);
   void ServeHeldPause();
   double UntilNextTick(double wait);
-  double NextTickOrQuietEnd(double from) const;
   bool HeldTickMayRunSoon();
   static constexpr int kReadsBeforeLongerWaits = 8;
   void PresentIfDue();  // Present, at most once a frame
