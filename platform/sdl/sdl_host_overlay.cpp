@@ -84,8 +84,7 @@ void SdlHost::Apply(const window::HostOverlay::Outcome& outcome) {
   window::EndGameIfAsked(outcome, quit_, overlay_, events_);
   // The game's time stands still from the moment the key is taken in, before the dimmed
   // picture can be seen, not from when the host next gets to hold the game.
-  if (overlay_.HoldsGame()) pause_.Pause(RealNow());
-  else pause_.Resume(RealNow());
+  pause_.Follow(overlay_.HoldsGame(), RealNow());
   if (outcome.changed >= 0) ApplyOption(outcome.changed);
   if (outcome.redraw || outcome.quit) ShowLayer();
 }

@@ -89,8 +89,7 @@ void Win32Host::ReadPads() {
 void Win32Host::Apply(const window::HostOverlay::Outcome& outcome) {
   window::EndGameIfAsked(outcome, quit_, overlay_, events_);
   // The game's time stands still from the moment it is held.
-  if (overlay_.HoldsGame()) pause_.Pause(RealNow());
-  else pause_.Resume(RealNow());
+  pause_.Follow(overlay_.HoldsGame(), RealNow());
   if (outcome.changed >= 0) ApplyOption(outcome.changed);
   if (outcome.redraw || outcome.quit) ShowLayer();
 }

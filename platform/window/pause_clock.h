@@ -19,6 +19,8 @@ class PauseClock {
     pausedFor_ += real - pausedAt_;
     pausedAt_ = -1;
   }
+  // Stands still while `held`, and goes on when it is not.
+  void Follow(bool held, double real) { held ? Pause(real) : Resume(real); }
 
  private:
   double pausedAt_ = -1;

@@ -41,6 +41,10 @@ TEST(PauseClock, NoTimePassesWhilePaused) {
   clock.Pause(20);
   clock.Resume(30);
   EXPECT_DOUBLE_EQ(clock.Now(31), 14);
+  clock.Follow(true, 31);
+  EXPECT_DOUBLE_EQ(clock.Now(40), 14);
+  clock.Follow(false, 41);
+  EXPECT_DOUBLE_EQ(clock.Now(42), 15);
 }
 
 // One step of a flow: an input and what must be shown after it.
