@@ -347,7 +347,15 @@ void SdlHost::DestroyWindow() {
   flash_.Stop();
   picture_.Close();
   spread_.reset();
-  if (window_) SDL_DestroyWindow(window_);
+  if (window_) {
+    // SDL ends its own waits by sending the window an event on a second connection to
+    // the X server. One the server has yet to take in when the window is gone comes back
+    // as an error, which closing that connection turns into the end of the program
+    // (status 1, at a quit or when a child program starts). Hiding the window first
+    // asks the server twice and waits for its answers, so it has taken in what was sent.
+    SDL_HideWindow(window_);
+    SDL_DestroyWindow(window_);
+  }
   window_ = nullptr;
   // Give the display connection up too: a child program opens its own window meanwhile.
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
